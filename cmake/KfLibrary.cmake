@@ -1,0 +1,20 @@
+# kf_library(NAME DEPS...): a static library from every .cpp of the calling folder
+# (and of its platform subfolder, when one exists), with src/ as include root.
+function(kf_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${KF_PLATFORM})
+    file(GLOB platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${KF_PLATFORM}/*.cpp)
+    list(APPEND sources ${platform_sources})
+  endif()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)  # a folder whose code has not been written yet
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+  if(ARGN)
+    target_link_libraries(${name} ${scope} ${ARGN})
+  endif()
+endfunction()

@@ -1,0 +1,6 @@
+#include "host/KeyforgeHelperImpl.h"
+
+CKeyforgeHelperImpl& CKeyforgeHelperImpl::Instance() {
+  static CKeyforgeHelperImpl instance;
+  return instance;
+}

@@ -1,0 +1,11 @@
+#include "platform/keystate.h"
+
+#include <windows.h>
+
+namespace plat {
+
+int16_t GetAsyncKeyState(int virtualKey) { return ::GetAsyncKeyState(virtualKey); }
+
+void SetAsyncKeyStateForTest(int, bool) {}
+
+}  // namespace plat
