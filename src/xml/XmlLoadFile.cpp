@@ -31,7 +31,9 @@ constexpr ByteOrderMark kMarks[] = {
     {"\xFE\xFF", 2, u"UTF-16BE", kXmlDocBomUtf16Be, 2},
 };
 
-bool IsUtf16CodePage(int codePage) { return codePage == 1200 || codePage == 1201; }
+bool IsUtf16CodePage(int codePage) {
+  return codePage == 1200 || codePage == 1201;
+}
 
 void AddEvent(std::u16string& report, const char16_t* name, const char16_t* value, int flags,
               long long n) {
@@ -54,7 +56,9 @@ CXmlFile::~CXmlFile() {
   if (m_file) std::fclose(m_file);
 }
 
-bool CXmlFile::IsUtf16() const { return (flags & (kXmlDocBomUtf16Le | kXmlDocBomUtf16Be)) || m_bUtf16NoMark; }
+bool CXmlFile::IsUtf16() const {
+  return (flags & (kXmlDocBomUtf16Le | kXmlDocBomUtf16Be)) || m_bUtf16NoMark;
+}
 
 // Records the platform's last error with its text (first line, at most 100 characters).
 bool CXmlFile::FileError() {
@@ -67,7 +71,7 @@ bool CXmlFile::FileError() {
 
 bool CXmlFile::Open(const char16_t* path) {
   report.clear();
-  m_file = plat::OpenFileW(path, u"rb");
+  m_file = plat::OpenFileForRead(path);
   if (!m_file) return FileError();
   m_unitSize = 1;
   const long long length = plat::FileLength(m_file);
@@ -139,9 +143,8 @@ bool CXmlFile::ReadChunk(void* buffer, size_t& unitsKept) {
   size_t units = bytesToRead / m_unitSize;
   position += bytesToRead;
   AddEvent(report, u"read", encoding.c_str(), kXmlReportEncoding | kXmlReportLength, units);
-  const size_t removed = m_unitSize == 2
-                             ? RemoveNulls(static_cast<char16_t*>(buffer), units)
-                             : RemoveNulls(static_cast<unsigned char*>(buffer), units);
+  const size_t removed = m_unitSize == 2 ? RemoveNulls(static_cast<char16_t*>(buffer), units)
+                                         : RemoveNulls(static_cast<unsigned char*>(buffer), units);
   if (removed) {
     AddEvent(report, u"nulls_removed", nullptr, kXmlReportCount, removed);
     units -= removed;
