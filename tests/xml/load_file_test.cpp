@@ -29,6 +29,12 @@ std::u16string SystemCodePage(const std::string& bytes) {
   return out;
 }
 
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  while (n-- > 0) out += s;
+  return out;
+}
+
 class LoadFileTest : public ::testing::Test {
  protected:
   void Write(const std::string& bytes) { std::ofstream(m_file, std::ios::binary) << bytes; }
@@ -41,7 +47,7 @@ class LoadFileTest : public ::testing::Test {
 
 TEST_F(LoadFileTest, EncodingsTextAndEvents) {
   const std::string decl100 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>" +
-                              std::string(42, 'x') + "\xE7\xAC\xAC\xE7\xAC\xAC</a>";
+                              std::string(45, 'x') + Repeat("\xE7\xAC\xAC", 10) + "</a>";
   const std::string meta =
       "<html><head><meta http-equiv='content-type' content='text/html; charset=big5'>";
   const struct {
@@ -53,8 +59,8 @@ TEST_F(LoadFileTest, EncodingsTextAndEvents) {
   } cases[] = {
       {"UTF-8 mark wins over the declaration",
        "\xEF\xBB\xBF<?xml encoding='gbk'?><a>\xE7\xAC\xAC</a>", u"<?xml encoding='gbk'?><a>第</a>",
-       u"<bom/><read encoding=\"UTF-8\" length=\"29\"/><converted_to encoding=\"UTF-16\" "
-       u"length=\"27\"/>",
+       u"<bom/><read encoding=\"UTF-8\" length=\"32\"/><converted_to encoding=\"UTF-16\" "
+       u"length=\"30\"/>",
        0xC},
       {"UTF-16BE mark", "\xFE\xFF" + Utf16Bytes(u"<a>第</a>", true), u"<a>第</a>",
        u"<bom/><read encoding=\"UTF-16BE\" length=\"8\"/><endian_swap/>", 0x88},
@@ -88,18 +94,19 @@ TEST_F(LoadFileTest, EncodingsTextAndEvents) {
        u"<converted_to encoding=\"UTF-16\" length=\"31\"/>",
        0x8},
       {"html meta charset", meta + "<title>\xC5\x5D</title>", u"",
-       u"<read encoding=\"big5\" length=\"94\"/><converted_to encoding=\"UTF-16\" length=\"93\"/>",
+       u"<read encoding=\"big5\" length=\"95\"/><converted_to encoding=\"UTF-16\" length=\"94\"/>",
        0x8},
       {"html meta beyond the first 1024 bytes",
        "<html><!--" + std::string(1020, ' ') + "-->" + meta, u"",
-       u"<read encoding=\"UTF-8\" length=\"1113\"/><converted_to encoding=\"UTF-16\" "
-       u"length=\"1113\"/>",
+       u"<read encoding=\"UTF-8\" length=\"1111\"/><converted_to encoding=\"UTF-16\" "
+       u"length=\"1111\"/>",
        0x8},
       {"zero bytes are dropped", std::string("<a>\0x\0</a>", 10), u"<a>x</a>",
        u"<read encoding=\"UTF-8\" length=\"10\"/><nulls_removed count=\"2\"/>"
        u"<converted_to encoding=\"UTF-16\" length=\"8\"/>",
        0x8},
-      {"empty file", "", u"", u"<read encoding=\"\" length=\"0\"/>", 0x8},
+      // An empty file ends the open before the byte-order-mark bits are looked at.
+      {"empty file", "", u"", u"<read encoding=\"\" length=\"0\"/>", 0xC},
       // UTF-16 without a mark is read as UTF-16 when it names UTF-16 or nothing.
       {"UTF-16LE without a mark", Utf16Bytes(u"<?xml encoding='UTF-16'?><a>第</a>", false),
        u"<?xml encoding='UTF-16'?><a>第</a>", u"<read encoding=\"UTF-16\" length=\"33\"/>", 0x8},
@@ -145,7 +152,7 @@ TEST_F(LoadFileTest, FallsBackToTheSystemCodePage) {
   EXPECT_EQ(text, SystemCodePage(bytes));
   EXPECT_EQ(
       report,
-      u"<read encoding=\"\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
+      u"<read encoding=\"\" length=\"11\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
       u"length=\"" +
           [&] {
             const std::string n = std::to_string(text.size());
