@@ -1,8 +1,5 @@
 #include "ui/ChatText.h"
 
-#include "resource.h"
-#include "ui/UiStrings.h"
-
 namespace {
 
 bool IsHighSurrogate(char16_t c) {
@@ -34,10 +31,6 @@ std::u16string FormatNumber(const std::u16string& format, int n) {
   if (at == std::u16string::npos) return text;
   const std::string digits = std::to_string(n);
   return text.replace(at, 2, std::u16string(digits.begin(), digits.end()));
-}
-
-std::u16string ChatItemPrefix(int index) {
-  return FormatNumber(LoadUiString(IDS_CHAT_PREFIX), index + 1);
 }
 
 size_t FitUtf8Length(const std::u16string& text, size_t maxBytes) {

@@ -11,9 +11,6 @@ constexpr int kChatEditMaxChars = 41;
 // translations); a format without "%d" is returned as it is.
 std::u16string FormatNumber(const std::u16string& format, int n);
 
-// The prefix of list item `index` (0 to 7): string 139 formatted with index + 1.
-std::u16string ChatItemPrefix(int index);
-
 // How many UTF-16 units of `text` to keep so that it fits `maxBytes` of UTF-8: all of them when
 // it fits, else the longest shorter start that fits and does not split a surrogate pair.
 size_t FitUtf8Length(const std::u16string& text, size_t maxBytes = kChatEditMaxBytes);

@@ -171,12 +171,6 @@ const std::array<RecommendedKey, 15> kRecommendedKeys = {{
     {IDC_ITEM_NUM2, Item(kNumpad2), 0x3604, u"Alt+6"},
 }};
 
-const std::array<int, 13> kRemapAndComboBoxes = {
-    IDC_REMAP_SRC_1,  IDC_REMAP_DEST_1, IDC_REMAP_SRC_2,  IDC_REMAP_DEST_2, IDC_REMAP_SRC_3,
-    IDC_REMAP_DEST_3, IDC_REMAP_SRC_4,  IDC_REMAP_DEST_4, IDC_REMAP_SRC_5,  IDC_REMAP_DEST_5,
-    IDC_COMBO_KEY_B,  IDC_COMBO_KEY_C,  IDC_COMBO_KEY_D,
-};
-
 KeyValue ReadKeySlot(const CKeyConfig& config, KeySlot slot) {
   KeyValue value = KEY_NONE;
   switch (slot.kind) {

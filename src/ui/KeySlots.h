@@ -80,10 +80,6 @@ struct RecommendedKey {
 };
 extern const std::array<RecommendedKey, 15> kRecommendedKeys;
 
-// The boxes of the free remaps and the combination row, which restore and the recommended
-// scheme empty.
-extern const std::array<int, 13> kRemapAndComboBoxes;
-
 // What the basic page's restore and recommended scheme do to the current scheme.
 void RestoreBasicSettings(CKeyConfig& config);
 void ApplyRecommendedSettings(CKeyConfig& config);
