@@ -13,7 +13,8 @@ function(kf_library name)
     add_library(${name} INTERFACE)  # a folder whose code has not been written yet
     set(scope INTERFACE)
   endif()
-  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include
+                             ${PROJECT_SOURCE_DIR}/resources)
   if(ARGN)
     target_link_libraries(${name} ${scope} ${ARGN})
   endif()

@@ -1,20 +1,36 @@
-// The module's single host interface object.
+// The module's single host interface object. It owns nothing itself: the live configuration is
+// a module-wide static (CKeyConfig::GetLiveConfig) that the object points to.
 #pragma once
+#include <string>
+
 #include "KeyforgeHelper.h"
+
+class CKeyConfig;
 
 class CKeyforgeHelperImpl : public IKeyforgeHelper {
  public:
   static CKeyforgeHelperImpl& Instance();
 
-  bool LoadUserConfig(const KfWideChar*, const KfWideChar*) override { return false; }
-  bool ShowSettingDialog(int*, unsigned int) override { return false; }
-  bool GetKeyTable(unsigned char*) override { return false; }
-  bool IsDisableLWin() override { return false; }
-  unsigned int GetLastSaveTime() override { return 0; }
-  bool SetEnable(bool, unsigned int) override { return false; }
-  bool IsViewNoDrag() override { return false; }
-  bool IsCapsLockUsed() override { return false; }
-  bool IsShiftUsed() override { return false; }
-  int ApplyKeyTable(const unsigned char*, unsigned int) override { return 0; }
-  bool IsStartJSQ() override { return false; }
+  bool LoadUserConfig(const KfWideChar* configPath, const KfWideChar* profilePath) override;
+  bool ShowSettingDialog(int* saved, unsigned int saveStamp) override;
+  bool GetKeyTable(unsigned char* table) override;
+  bool IsDisableLWin() override;
+  unsigned int GetLastSaveTime() override;
+  bool SetEnable(bool enable, unsigned int saveStamp) override;
+  bool IsViewNoDrag() override;
+  bool IsCapsLockUsed() override;
+  bool IsShiftUsed() override;
+  int ApplyKeyTable(const unsigned char* table, unsigned int saveStamp) override;
+  bool IsStartJSQ() override;
+
+  // The narrow file name of m_strConfigPath in the system code page, as the configuration file
+  // code opens it. False when the path is empty, does not fit the 260-byte buffer, or cannot be
+  // converted exactly: a cut or substituted name could name another file.
+  bool ConfigFileName(char (&name)[260]) const;
+
+  std::u16string m_strConfigPath;
+  CKeyConfig* m_pConfig;
+
+ private:
+  CKeyforgeHelperImpl();
 };

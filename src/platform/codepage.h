@@ -7,6 +7,7 @@
 
 namespace plat {
 
+constexpr unsigned kCodePageAcp = 0;  // CP_ACP: the system code page
 constexpr unsigned kCodePageUtf8 = 65001;
 constexpr unsigned kCodePageUtf7 = 65000;
 

@@ -12,12 +12,19 @@
 #include <climits>
 #include <string>
 
+#include "platform/error.h"
 #include "platform/posix/paths.h"
+#include "platform/posix/resource_module.h"
 
 namespace plat {
 namespace {
 int g_anchor;  // an address inside this module, for dladdr
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() > suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
+}  // namespace
 
 ModuleHandle ThisModule() {
   Dl_info info{};
@@ -27,6 +34,7 @@ ModuleHandle ThisModule() {
 }
 
 std::u16string GetModulePath(ModuleHandle module) {
+  if (const ResourceFile* file = AsResourceModule(module)) return file->modulePath();
   std::string path;
   if (!module) {
     char buf[PATH_MAX];
@@ -59,18 +67,34 @@ unsigned GetModuleFileNameW(ModuleHandle module, char16_t* buf, unsigned size) {
 }
 
 ModuleHandle LoadLibraryW(const char16_t* path) {
-  if (!path) return nullptr;
+  if (!path || !*path) {
+    SetLastError(kErrorInvalidParameter);
+    return nullptr;
+  }
   std::string native = ToNativePath(path);
   static const std::string kDll = ".dll";
-  if (native.size() > kDll.size() &&
-      native.compare(native.size() - kDll.size(), kDll.size(), kDll) == 0)
-    native.replace(native.size() - kDll.size(), kDll.size(), ".so");
-  return dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (EndsWith(native, kDll)) {
+    const std::string stem = native.substr(0, native.size() - kDll.size());
+    // A library with code is a shared object; one without (a resource library) is the
+    // compiled resource file of the same name.
+    native = stem + ".so";
+    if (access(native.c_str(), F_OK) != 0 && access((stem + ".res").c_str(), F_OK) == 0)
+      return LoadResourceModule(stem + ".res", ToWindowsPath(ToNativePath(path)));
+  }
+  void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle)
+    SetLastError(access(native.c_str(), F_OK) == 0 ? kErrorBadExeFormat : kErrorModNotFound);
+  return handle;
 }
 
 void* GetProcAddress(ModuleHandle module, const char* name) {
-  if (!module || !name) return nullptr;
-  return dlsym(module, name);
+  if (!module || !name || AsResourceModule(module)) {
+    SetLastError(kErrorProcNotFound);
+    return nullptr;
+  }
+  void* symbol = dlsym(module, name);
+  if (!symbol) SetLastError(kErrorProcNotFound);
+  return symbol;
 }
 
 }  // namespace plat

@@ -1,0 +1,388 @@
+#include "config/KeyConfig.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kItemSlotVk[CKeyConfig::kItemSlots] = {0x67, 0x68, 0x64, 0x65, 0x61, 0x62};
+
+constexpr KeyValue Alt(char key) {
+  return MakeKey(static_cast<uint8_t>(key), KEYMOD_ALT);
+}
+
+// The keypad combination presets, one row per index in inventory-slot order.
+constexpr KeyValue kNumComboPresets[CKeyConfig::kPresets][CKeyConfig::kItemSlots] = {
+    {Alt('Q'), Alt('W'), Alt('E'), Alt('R'), Alt('D'), Alt('F')},
+    {Alt('Q'), Alt('W'), Alt('A'), Alt('S'), Alt('Z'), Alt('X')},
+    {Alt('1'), Alt('2'), Alt('3'), Alt('4'), Alt('5'), Alt('6')},
+};
+
+constexpr bool InRange(int value, int low, int high) {
+  return value >= low && value <= high;
+}
+
+template <typename Map, typename Value>
+bool GetSlot(const Map& map, int slot, Value& value) {
+  auto it = map.find(slot);
+  if (it == map.end()) return false;
+  value = it->second;
+  return true;
+}
+
+}  // namespace
+
+CKeyConfig::CKeyConfig() {
+  ResetToDefaults();
+}
+
+CKeyConfig::CKeyConfig(const CKeyConfig& source) : CKeyConfig() {
+  Assign(source);
+}
+
+CKeyConfig& CKeyConfig::GetLiveConfig() {
+  static CKeyConfig live;
+  return live;
+}
+
+CKeyConfig& CKeyConfig::GetEditConfig() {
+  static CKeyConfig edit;
+  return edit;
+}
+
+void CKeyConfig::SyncEditFromLive() {
+  CKeyConfig& edit = GetEditConfig();
+  edit.ResetToDefaults();
+  edit.Assign(GetLiveConfig());
+}
+
+void CKeyConfig::ResetToDefaults() {
+  m_bEnable = false;
+  m_nCurScheme = 0;
+  m_nLastSaveTime = 0;
+  std::copy(std::begin(kItemSlotVk), std::end(kItemSlotVk), m_nItemSlotVk);
+  for (int p = 0; p < kPresets; ++p)
+    std::copy(std::begin(kNumComboPresets[p]), std::end(kNumComboPresets[p]), m_wNumComboPreset[p]);
+  for (int s = 0; s < kSchemes; ++s) {
+    for (int i = 0; i < kQuickChatSlots; ++i) {
+      m_wChatKeyDigit[s][i] = Alt(static_cast<char>('1' + i));
+      m_wChatKeyFn[s][i] = MakeKey(static_cast<uint8_t>(vk::F1 + i), KEYMOD_ALT);
+    }
+    m_mapHeroSkillKey[s].clear();
+    for (int slot = 0; slot < kHeroSkillSlots; ++slot) m_mapHeroSkillKey[s][slot] = KEY_NONE;
+    m_mapItemKey[s].clear();
+    for (int slotVk : kItemSlotVk) m_mapItemKey[s][slotVk] = KEY_NONE;
+    m_mapMouseKey[s].clear();
+    for (int slot = 0; slot < kMouseSlots; ++slot) m_mapMouseKey[s][slot] = KEY_NONE;
+    m_bDisableLWin[s] = m_bLockMouse[s] = m_bShowFBlood[s] = m_bShowEBlood[s] = false;
+    m_bViewNoDrag[s] = m_bStartJSQ[s] = false;
+    m_mapHotKey[s].clear();
+    for (int slot = 0; slot < kHotKeySlots; ++slot) m_mapHotKey[s][slot] = kNoHotKey;
+    m_ComboKey[s] = ComboKeyValue{};
+    m_nNumComboKeyIndex[s] = -1;
+    m_wShowFBloodKey[s] = m_wShowEBloodKey[s] = m_wHotkeyContrlKey[s] = KEY_NONE;
+    m_wWinLockMouseKey[s] = m_wQuickChatKey[s] = KEY_NONE;
+    m_nQuickChatIndex[s] = 1;
+    m_mapQuickChat[s].clear();
+    for (int slot = 0; slot < kQuickChatSlots; ++slot) m_mapQuickChat[s][slot].clear();
+  }
+}
+
+void CKeyConfig::Assign(const CKeyConfig& source) {
+  m_bEnable = source.m_bEnable;
+  m_nCurScheme = source.m_nCurScheme;
+  m_nLastSaveTime = source.m_nLastSaveTime;
+  m_strProfilePath = source.m_strProfilePath;
+  // The order below is binding: the preset index is validated against the keys copied before
+  // it (and this configuration's own toggles and chat-key set), the quick-chat index against
+  // everything before it.
+  for (int s = 0; s < kSchemes; ++s) {
+    for (const auto& [slot, key] : source.m_mapHeroSkillKey[s])
+      SetHeroSkillKey(s, slot, key, false);
+    for (const auto& [slot, key] : source.m_mapMouseKey[s]) SetMouseKey(s, slot, key, false);
+    for (int slotVk : m_nItemSlotVk) {
+      KeyValue key;
+      if (source.GetItemKey(s, slotVk, key)) SetItemKey(s, slotVk, key, false);
+    }
+    m_bDisableLWin[s] = source.m_bDisableLWin[s];
+    m_bLockMouse[s] = source.m_bLockMouse[s];
+    m_bShowFBlood[s] = source.m_bShowFBlood[s];
+    m_bShowEBlood[s] = source.m_bShowEBlood[s];
+    m_bViewNoDrag[s] = source.m_bViewNoDrag[s];
+    m_bStartJSQ[s] = source.m_bStartJSQ[s];
+    for (const auto& [slot, pair] : source.m_mapHotKey[s]) SetHotKey(s, slot, pair, false);
+    uint32_t first, second;
+    source.GetComboKey(s, first, second);
+    SetComboKey(s, false, first, second);
+    SetNumComboKeyIndex(s, source.m_nNumComboKeyIndex[s]);
+    SetShowFBloodKey(s, source.m_wShowFBloodKey[s], false);
+    SetShowEBloodKey(s, source.m_wShowEBloodKey[s], false);
+    SetHotkeyContrlKey(s, source.m_wHotkeyContrlKey[s], false);
+    SetWinLockMouseKey(s, source.m_wWinLockMouseKey[s], false);
+    SetQuickChatKey(s, source.m_wQuickChatKey[s], false);
+    SetQuickChatIndex(s, source.m_nQuickChatIndex[s]);
+    for (const auto& [slot, text] : source.m_mapQuickChat[s]) SetQuickChatMsg(s, slot, text);
+  }
+}
+
+bool CKeyConfig::EqualSettings(const CKeyConfig& other) const {
+  if (m_nLastSaveTime != other.m_nLastSaveTime || m_bEnable != other.m_bEnable ||
+      m_nCurScheme != other.m_nCurScheme)
+    return false;
+  for (int s = 0; s < kSchemes; ++s) {
+    const ComboKeyValue& a = m_ComboKey[s];
+    const ComboKeyValue& b = other.m_ComboKey[s];
+    if (m_mapHeroSkillKey[s] != other.m_mapHeroSkillKey[s] ||
+        m_mapItemKey[s] != other.m_mapItemKey[s] || m_mapMouseKey[s] != other.m_mapMouseKey[s] ||
+        m_mapHotKey[s] != other.m_mapHotKey[s] || m_mapQuickChat[s] != other.m_mapQuickChat[s] ||
+        m_bDisableLWin[s] != other.m_bDisableLWin[s] || m_bLockMouse[s] != other.m_bLockMouse[s] ||
+        m_bShowFBlood[s] != other.m_bShowFBlood[s] || m_bShowEBlood[s] != other.m_bShowEBlood[s] ||
+        m_bViewNoDrag[s] != other.m_bViewNoDrag[s] || m_bStartJSQ[s] != other.m_bStartJSQ[s] ||
+        a.Key_A != b.Key_A || a.Key_B != b.Key_B || a.Key_C != b.Key_C || a.Key_D != b.Key_D ||
+        m_nNumComboKeyIndex[s] != other.m_nNumComboKeyIndex[s] ||
+        m_wShowFBloodKey[s] != other.m_wShowFBloodKey[s] ||
+        m_wShowEBloodKey[s] != other.m_wShowEBloodKey[s] ||
+        m_wHotkeyContrlKey[s] != other.m_wHotkeyContrlKey[s] ||
+        m_wWinLockMouseKey[s] != other.m_wWinLockMouseKey[s] ||
+        m_wQuickChatKey[s] != other.m_wQuickChatKey[s] ||
+        m_nQuickChatIndex[s] != other.m_nQuickChatIndex[s])
+      return false;
+  }
+  return true;
+}
+
+// ---- accessors ------------------------------------------------------------------------------
+
+bool CKeyConfig::IsItemSlotVk(int slotVk) const {
+  return std::find(std::begin(m_nItemSlotVk), std::end(m_nItemSlotVk), slotVk) !=
+         std::end(m_nItemSlotVk);
+}
+
+bool CKeyConfig::SetMapKey(std::map<int, KeyValue>& map, int scheme, int slot, KeyValue value,
+                           bool validate) {
+  auto it = map.find(slot);
+  if (it == map.end()) return false;
+  if (validate) {
+    const KeyCheck check = CheckKey(scheme, it->second, value);
+    if (check != KeyCheck::Accepted) return check == KeyCheck::Unchanged;
+  }
+  it->second = value;
+  return true;
+}
+
+bool CKeyConfig::GetHeroSkillKey(int scheme, int slot, KeyValue& value) const {
+  return GetSlot(m_mapHeroSkillKey[ResolveScheme(scheme)], slot, value);
+}
+
+bool CKeyConfig::SetHeroSkillKey(int scheme, int slot, KeyValue value, bool validate) {
+  const int s = ResolveScheme(scheme);
+  return SetMapKey(m_mapHeroSkillKey[s], s, slot, value, validate);
+}
+
+bool CKeyConfig::GetItemKey(int scheme, int slotVk, KeyValue& value) const {
+  return IsItemSlotVk(slotVk) && GetSlot(m_mapItemKey[ResolveScheme(scheme)], slotVk, value);
+}
+
+bool CKeyConfig::SetItemKey(int scheme, int slotVk, KeyValue value, bool validate) {
+  const int s = ResolveScheme(scheme);
+  return IsItemSlotVk(slotVk) && SetMapKey(m_mapItemKey[s], s, slotVk, value, validate);
+}
+
+bool CKeyConfig::GetMouseKey(int scheme, int slot, KeyValue& value) const {
+  return GetSlot(m_mapMouseKey[ResolveScheme(scheme)], slot, value);
+}
+
+bool CKeyConfig::SetMouseKey(int scheme, int slot, KeyValue value, bool validate) {
+  const int s = ResolveScheme(scheme);
+  return SetMapKey(m_mapMouseKey[s], s, slot, value, validate);
+}
+
+bool CKeyConfig::GetHotKey(int scheme, int slot, uint32_t& pair) const {
+  return GetSlot(m_mapHotKey[ResolveScheme(scheme)], slot, pair);
+}
+
+bool CKeyConfig::SetHotKey(int scheme, int slot, uint32_t pair, bool validate) {
+  const int s = ResolveScheme(scheme);
+  auto it = m_mapHotKey[s].find(slot);
+  if (it == m_mapHotKey[s].end()) return false;
+  // Only the Dest half triggers; the Src half is never tested.
+  if (validate) {
+    const KeyCheck check = CheckKey(s, it->second & 0xFFFF, pair & 0xFFFF);
+    if (check != KeyCheck::Accepted) return check == KeyCheck::Unchanged;
+  }
+  it->second = pair;
+  return true;
+}
+
+bool CKeyConfig::GetComboKey(int scheme, uint32_t& first, uint32_t& second) const {
+  const ComboKeyValue& combo = m_ComboKey[ResolveScheme(scheme)];
+  first = combo.Key_A | static_cast<uint32_t>(combo.Key_B) << 16;
+  second = combo.Key_C | static_cast<uint32_t>(combo.Key_D) << 16;
+  return true;
+}
+
+bool CKeyConfig::SetComboKey(int scheme, bool validate, uint32_t first, uint32_t second) {
+  const int s = ResolveScheme(scheme);
+  ComboKeyValue& combo = m_ComboKey[s];
+  // Key_D triggers the combination; an unchanged Key_D leaves all four keys as they are.
+  if (validate) {
+    const KeyCheck check = CheckKey(s, combo.Key_D, second >> 16);
+    if (check != KeyCheck::Accepted) return check == KeyCheck::Unchanged;
+  }
+  combo.Key_A = static_cast<KeyValue>(first & 0xFFFF);
+  combo.Key_B = static_cast<KeyValue>(first >> 16);
+  combo.Key_C = static_cast<KeyValue>(second & 0xFFFF);
+  combo.Key_D = static_cast<KeyValue>(second >> 16);
+  return true;
+}
+
+bool CKeyConfig::SetToggleKey(KeyValue (&field)[kSchemes], int scheme, KeyValue value,
+                              bool validate) {
+  const int s = ResolveScheme(scheme);
+  if (validate) {
+    const KeyCheck check = CheckKey(s, field[s], value);
+    if (check != KeyCheck::Accepted) return check == KeyCheck::Unchanged;
+  }
+  field[s] = value;
+  return true;
+}
+
+bool CKeyConfig::SetShowFBloodKey(int scheme, KeyValue value, bool validate) {
+  return SetToggleKey(m_wShowFBloodKey, scheme, value, validate);
+}
+bool CKeyConfig::SetShowEBloodKey(int scheme, KeyValue value, bool validate) {
+  return SetToggleKey(m_wShowEBloodKey, scheme, value, validate);
+}
+bool CKeyConfig::SetHotkeyContrlKey(int scheme, KeyValue value, bool validate) {
+  return SetToggleKey(m_wHotkeyContrlKey, scheme, value, validate);
+}
+bool CKeyConfig::SetWinLockMouseKey(int scheme, KeyValue value, bool validate) {
+  return SetToggleKey(m_wWinLockMouseKey, scheme, value, validate);
+}
+bool CKeyConfig::SetQuickChatKey(int scheme, KeyValue value, bool validate) {
+  return SetToggleKey(m_wQuickChatKey, scheme, value, validate);
+}
+
+bool CKeyConfig::SetNumComboKeyIndex(int scheme, int index) {
+  if (!InRange(index, -1, kPresets - 1)) return false;
+  const int s = ResolveScheme(scheme);
+  if (index >= 0) {
+    for (KeyValue key : m_wNumComboPreset[index])
+      if (!IsKeyFree(key, s) || IsQuickChatPresetKey(s, key)) return false;
+  }
+  m_nNumComboKeyIndex[s] = index;
+  return true;
+}
+
+bool CKeyConfig::SetQuickChatIndex(int scheme, int index) {
+  if (!InRange(index, 0, 1)) return false;
+  const int s = ResolveScheme(scheme);
+  const KeyValue* keys = index == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s];
+  for (int i = 0; i < kQuickChatSlots; ++i)
+    if (!IsKeyFree(keys[i], s) || IsNumComboPresetKey(s, keys[i])) return false;
+  m_nQuickChatIndex[s] = index;
+  return true;
+}
+
+bool CKeyConfig::GetQuickChatMsg(int scheme, int slot, std::string& text) const {
+  return GetSlot(m_mapQuickChat[ResolveScheme(scheme)], slot, text);
+}
+
+bool CKeyConfig::SetQuickChatMsg(int scheme, int slot, const std::string& text) {
+  auto it = m_mapQuickChat[ResolveScheme(scheme)].find(slot);
+  if (it == m_mapQuickChat[ResolveScheme(scheme)].end()) return false;
+  it->second = text.substr(0, kQuickChatMaxBytes);
+  return true;
+}
+
+// ---- conflict rules -------------------------------------------------------------------------
+
+bool CKeyConfig::IsSameKey(uint32_t a, uint32_t b) {
+  return KeyVk(a) == KeyVk(b) && (a & KEYMOD_MASK) == (b & KEYMOD_MASK);
+}
+
+KeyConflict CKeyConfig::FindTriggerKey(int scheme, uint32_t key) const {
+  const int s = ResolveScheme(scheme);
+  const uint8_t code = KeyVk(key);
+  if (code == vk::None) return {KeyUse::NoKey, -1};
+  if (code == vk::Back || code == vk::Delete || code == vk::Return) return {KeyUse::Reserved, -1};
+  for (const auto& [slot, held] : m_mapHeroSkillKey[s])
+    if (IsSameKey(key, held)) return {KeyUse::HeroSkill, slot};
+  for (int slotVk : m_nItemSlotVk) {
+    KeyValue held;
+    if (GetItemKey(s, slotVk, held) && IsSameKey(key, held)) return {KeyUse::Item, slotVk};
+  }
+  for (const auto& [slot, pair] : m_mapHotKey[s])
+    if (IsSameKey(key, pair & 0xFFFF)) return {KeyUse::HotKeyDest, slot};
+  if (IsSameKey(key, m_ComboKey[s].Key_D)) return {KeyUse::ComboKeyD, -1};
+  const std::pair<KeyUse, KeyValue> toggles[] = {
+      {KeyUse::ShowFBlood, m_wShowFBloodKey[s]},     {KeyUse::ShowEBlood, m_wShowEBloodKey[s]},
+      {KeyUse::HotkeyContrl, m_wHotkeyContrlKey[s]}, {KeyUse::WinLockMouse, m_wWinLockMouseKey[s]},
+      {KeyUse::QuickChatKey, m_wQuickChatKey[s]},
+  };
+  for (const auto& [use, held] : toggles)
+    if (IsSameKey(key, held)) return {use, -1};
+  return {};
+}
+
+bool CKeyConfig::IsKeyFree(uint32_t key, int scheme) const {
+  return FindTriggerKey(scheme, key).use == KeyUse::None;
+}
+
+const KeyValue* CKeyConfig::ActivePresetRow(int scheme) const {
+  const int index = m_nNumComboKeyIndex[ResolveScheme(scheme)];
+  return InRange(index, 0, kPresets - 1) ? m_wNumComboPreset[index] : nullptr;
+}
+
+const KeyValue* CKeyConfig::ActiveChatKeys(int scheme) const {
+  const int s = ResolveScheme(scheme);
+  return m_nQuickChatIndex[s] == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s];
+}
+
+bool CKeyConfig::IsNumComboPresetKey(int scheme, uint32_t key) const {
+  const KeyValue* row = ActivePresetRow(scheme);
+  return row && std::any_of(row, row + kItemSlots, [&](KeyValue p) { return IsSameKey(key, p); });
+}
+
+bool CKeyConfig::IsQuickChatPresetKey(int scheme, uint32_t key) const {
+  const KeyValue* keys = ActiveChatKeys(scheme);
+  return std::any_of(keys, keys + kQuickChatSlots, [&](KeyValue c) { return IsSameKey(key, c); });
+}
+
+KeyConflict CKeyConfig::FindKeyConflict(int scheme, uint32_t key) const {
+  const int s = ResolveScheme(scheme);
+  const KeyConflict trigger = FindTriggerKey(s, key);
+  if (trigger.use != KeyUse::None) return trigger;
+  if (IsNumComboPresetKey(s, key)) return {KeyUse::NumComboPreset, m_nNumComboKeyIndex[s]};
+  if (IsQuickChatPresetKey(s, key))
+    return {KeyUse::QuickChatSet, m_nQuickChatIndex[s] == 0 ? 0 : 1};
+  return {};
+}
+
+CKeyConfig::KeyCheck CKeyConfig::CheckKey(int scheme, uint32_t held, uint32_t key) const {
+  // Re-entering what the slot already holds is accepted before any conflict test.
+  if (IsSameKey(held, key)) return KeyCheck::Unchanged;
+  return FindKeyConflict(scheme, key).use == KeyUse::None ? KeyCheck::Accepted : KeyCheck::Refused;
+}
+
+bool CKeyConfig::IsVkInUse(uint8_t code) const {
+  const int s = m_nCurScheme;
+  auto matches = [code](uint32_t value) { return HasKey(value) && KeyVk(value) == code; };
+  for (const auto& entry : m_mapHeroSkillKey[s])
+    if (matches(entry.second)) return true;
+  if (const KeyValue* row = ActivePresetRow(s)) {
+    if (std::any_of(row, row + kItemSlots, matches)) return true;
+  } else {
+    for (const auto& entry : m_mapItemKey[s])
+      if (matches(entry.second)) return true;
+  }
+  if (matches(m_wShowFBloodKey[s]) || matches(m_wShowEBloodKey[s])) return true;
+  // A remap counts only when both halves have a key, and then by the key it listens for.
+  for (const auto& entry : m_mapHotKey[s])
+    if (HasKey(entry.second) && HasKey(entry.second >> 16) && matches(entry.second >> 16))
+      return true;
+  if (matches(m_ComboKey[s].Key_D)) return true;
+  for (const auto& entry : m_mapMouseKey[s])
+    if (matches(entry.second)) return true;
+  return matches(m_wHotkeyContrlKey[s]) || matches(m_wWinLockMouseKey[s]) ||
+         matches(m_wQuickChatKey[s]);
+}

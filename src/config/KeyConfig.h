@@ -1,0 +1,166 @@
+// One user's hotkey configuration: the master switch, the current scheme, the save stamp and
+// three independent schemes of key bindings and option switches.
+//
+// Per-scheme operations take a scheme number 0 to 2, or -1 for the current scheme. Key setters
+// take a `validate` flag: with it off a value is stored after the slot range check only; with it
+// on the conflict rules apply (a key triggers only one thing within a scheme).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "keys/KeyValue.h"
+
+struct KeyFileReport;
+
+// The combination key: Key_D is the key that triggers it.
+struct ComboKeyValue {
+  KeyValue Key_A = KEY_NONE;
+  KeyValue Key_B = KEY_NONE;
+  KeyValue Key_C = KEY_NONE;
+  KeyValue Key_D = KEY_NONE;
+};
+
+// Where a key is already used within a scheme, or why it can never be bound.
+enum class KeyUse {
+  None,        // free
+  NoKey,       // KEY_NONE and every value without a virtual key
+  Reserved,    // Backspace, Delete and Enter
+  HeroSkill,   // slot 0-5
+  Item,        // slot = the item slot's numeric-keypad virtual key
+  HotKeyDest,  // slot 0-4: the Dest half of a free remap
+  ComboKeyD,   // Key_D of the combination key
+  ShowFBlood,  // the five toggle hotkeys
+  ShowEBlood,
+  HotkeyContrl,
+  WinLockMouse,
+  QuickChatKey,
+  NumComboPreset,  // slot = the active preset index
+  QuickChatSet,    // slot = the active quick-chat key set
+};
+
+struct KeyConflict {
+  KeyUse use = KeyUse::None;
+  int slot = -1;
+};
+
+class CKeyConfig {
+ public:
+  static constexpr int kSchemes = 3;
+  static constexpr int kHeroSkillSlots = 6;
+  static constexpr int kItemSlots = 6;
+  static constexpr int kMouseSlots = 3;
+  static constexpr int kHotKeySlots = 5;
+  static constexpr int kQuickChatSlots = 8;
+  static constexpr int kPresets = 3;
+  static constexpr size_t kQuickChatMaxBytes = 42;
+  static constexpr int kRuntimeKeyTableSize = 1150;
+  static constexpr uint32_t kNoHotKey = 0xFF00FF00;  // a free remap without keys on both halves
+
+  CKeyConfig();
+  CKeyConfig(const CKeyConfig& source);
+  CKeyConfig& operator=(const CKeyConfig&) = delete;  // copies go through Assign
+
+  // The editing configuration that the settings dialog works on (built on first use), and the
+  // live configuration that the host interface owns.
+  static CKeyConfig& GetEditConfig();
+  static CKeyConfig& GetLiveConfig();
+  // Resets the editing configuration and copies the live one into it.
+  static void SyncEditFromLive();
+
+  void ResetToDefaults();
+  // Field-by-field copy; the preset and quick-chat indices go through their validating setters,
+  // so the binding order matters (see the definition).
+  void Assign(const CKeyConfig& source);
+  // True when every stored setting (switches, stamp, all keys, indices and messages of all
+  // schemes) equals the other's; the profile path is not compared.
+  bool EqualSettings(const CKeyConfig& other) const;
+
+  // The scheme that a per-scheme operation works on: -1 is the current scheme.
+  int ResolveScheme(int scheme) const { return scheme < 0 ? m_nCurScheme : scheme; }
+
+  bool GetHeroSkillKey(int scheme, int slot, KeyValue& value) const;
+  bool SetHeroSkillKey(int scheme, int slot, KeyValue value, bool validate);
+  // Item slots are named by their numeric-keypad virtual key (one of m_nItemSlotVk).
+  bool GetItemKey(int scheme, int slotVk, KeyValue& value) const;
+  bool SetItemKey(int scheme, int slotVk, KeyValue value, bool validate);
+  bool GetMouseKey(int scheme, int slot, KeyValue& value) const;
+  bool SetMouseKey(int scheme, int slot, KeyValue value, bool validate);
+  // A free remap: Dest key in the low 16 bits, Src key in the high 16 bits.
+  bool GetHotKey(int scheme, int slot, uint32_t& pair) const;
+  bool SetHotKey(int scheme, int slot, uint32_t pair, bool validate);
+  // first = Key_A | Key_B << 16, second = Key_C | Key_D << 16.
+  bool GetComboKey(int scheme, uint32_t& first, uint32_t& second) const;
+  bool SetComboKey(int scheme, bool validate, uint32_t first, uint32_t second);
+  bool SetShowFBloodKey(int scheme, KeyValue value, bool validate);
+  bool SetShowEBloodKey(int scheme, KeyValue value, bool validate);
+  bool SetHotkeyContrlKey(int scheme, KeyValue value, bool validate);
+  bool SetWinLockMouseKey(int scheme, KeyValue value, bool validate);
+  bool SetQuickChatKey(int scheme, KeyValue value, bool validate);
+  // Always validated: a preset or chat-key set switches on only while its keys are free.
+  bool SetNumComboKeyIndex(int scheme, int index);
+  bool SetQuickChatIndex(int scheme, int index);
+  // Messages are UTF-8 bytes; a longer text keeps its first 42 bytes.
+  bool GetQuickChatMsg(int scheme, int slot, std::string& text) const;
+  bool SetQuickChatMsg(int scheme, int slot, const std::string& text);
+
+  // Conflict rules.
+  static bool IsSameKey(uint32_t a, uint32_t b);
+  bool IsKeyFree(uint32_t key, int scheme) const;
+  bool IsNumComboPresetKey(int scheme, uint32_t key) const;
+  bool IsQuickChatPresetKey(int scheme, uint32_t key) const;
+  // Whether `vk` is the virtual key of a binding of the current scheme that the host applies.
+  bool IsVkInUse(uint8_t vk) const;
+  // Why a validating key setter of `scheme` would refuse `key` (use None when it would not):
+  // the first trigger key that holds it, else the preset or chat-key set it belongs to.
+  KeyConflict FindKeyConflict(int scheme, uint32_t key) const;
+  // The trigger key of `scheme` that `key` collides with, in the order of the free-key rule.
+  KeyConflict FindTriggerKey(int scheme, uint32_t key) const;
+
+  // The key configuration file. `path` is a narrow file name in the system code page.
+  // `report`, when given, receives the structural fault and the refused keys of a load.
+  bool LoadFromFile(const char* path, const std::u16string& profilePath,
+                    KeyFileReport* report = nullptr);
+  bool SaveToFile(const char* path, uint32_t saveStamp);
+
+  // The 1150-byte runtime key table of the current scheme.
+  void BuildRuntimeKeyTable(unsigned char* table) const;
+
+  uint32_t m_nLastSaveTime = 0;
+  bool m_bEnable = false;
+  int m_nCurScheme = 0;
+  std::map<int, KeyValue> m_mapHeroSkillKey[kSchemes];
+  std::map<int, KeyValue> m_mapItemKey[kSchemes];
+  int m_nItemSlotVk[kItemSlots] = {};
+  bool m_bDisableLWin[kSchemes] = {};
+  bool m_bLockMouse[kSchemes] = {};
+  bool m_bShowFBlood[kSchemes] = {};
+  bool m_bShowEBlood[kSchemes] = {};
+  bool m_bViewNoDrag[kSchemes] = {};
+  bool m_bStartJSQ[kSchemes] = {};
+  std::map<int, KeyValue> m_mapMouseKey[kSchemes];
+  std::map<int, uint32_t> m_mapHotKey[kSchemes];
+  ComboKeyValue m_ComboKey[kSchemes];
+  int m_nNumComboKeyIndex[kSchemes] = {};
+  KeyValue m_wNumComboPreset[kPresets][kItemSlots] = {};
+  KeyValue m_wShowFBloodKey[kSchemes] = {};
+  KeyValue m_wShowEBloodKey[kSchemes] = {};
+  KeyValue m_wHotkeyContrlKey[kSchemes] = {};
+  KeyValue m_wWinLockMouseKey[kSchemes] = {};
+  KeyValue m_wQuickChatKey[kSchemes] = {};
+  int m_nQuickChatIndex[kSchemes] = {};
+  KeyValue m_wChatKeyDigit[kSchemes][kQuickChatSlots] = {};
+  KeyValue m_wChatKeyFn[kSchemes][kQuickChatSlots] = {};
+  std::map<int, std::string> m_mapQuickChat[kSchemes];
+  std::u16string m_strProfilePath;
+
+ private:
+  enum class KeyCheck { Refused, Unchanged, Accepted };
+  // The rule of every validating key setter: `held` is what the slot holds now.
+  KeyCheck CheckKey(int scheme, uint32_t held, uint32_t key) const;
+  bool SetMapKey(std::map<int, KeyValue>& map, int scheme, int slot, KeyValue value, bool validate);
+  bool SetToggleKey(KeyValue (&field)[kSchemes], int scheme, KeyValue value, bool validate);
+  bool IsItemSlotVk(int slotVk) const;
+  const KeyValue* ActivePresetRow(int scheme) const;
+  const KeyValue* ActiveChatKeys(int scheme) const;
+};
