@@ -120,8 +120,10 @@ TEST(KeySlots, EveryBoxEditsItsOwnSlotOfTheCurrentScheme) {
     EXPECT_EQ(row.field(config, 0), KEY_NONE);
     EXPECT_EQ(ReadKeySlot(config, box.slot), CtrlAltQ);
     EXPECT_EQ(KeySlotText(config, box.slot), u"CTRL + Alt + Q");
-    for (const BoxRow& other : AllBoxes())
-      if (other.id != row.id) EXPECT_EQ(other.field(config, 1), KEY_NONE) << other.id;
+    for (const BoxRow& other : AllBoxes()) {
+      if (other.id == row.id) continue;
+      EXPECT_EQ(other.field(config, 1), KEY_NONE) << other.id;
+    }
 
     EXPECT_EQ(CaptureIntoSlot(config, box.slot, Press(0x2E, true)), CaptureResult::Cleared);
     EXPECT_EQ(row.field(config, 1), KEY_NONE);
@@ -222,10 +224,12 @@ TEST(KeySlots, RestoreAndRecommendedTouchOnlyTheCurrentScheme) {
   for (const OptionBox& option : kOptionBoxes) EXPECT_TRUE((config.*option.field)[1]);
 
   RestoreBasicSettings(config);
-  for (const KeyBox& box : kBasicKeyBoxes)
-    if (box.slot.kind != SlotKind::ComboB && box.slot.kind != SlotKind::ComboC &&
-        box.slot.kind != SlotKind::ComboD)
-      EXPECT_EQ(ReadKeySlot(config, box.slot), KEY_NONE) << box.id;
+  for (const KeyBox& box : kBasicKeyBoxes) {
+    const bool combo = box.slot.kind == SlotKind::ComboB || box.slot.kind == SlotKind::ComboC ||
+                       box.slot.kind == SlotKind::ComboD;
+    if (combo) continue;
+    EXPECT_EQ(ReadKeySlot(config, box.slot), KEY_NONE) << box.id;
+  }
   for (const OptionBox& option : kOptionBoxes) EXPECT_FALSE((config.*option.field)[1]);
 
   for (int s : {0, 2}) {
