@@ -140,7 +140,9 @@ TEST_F(WindowTest, DialogIsBuiltFromItsTemplate) {
     HWND control = children[i + 1];
     EXPECT_EQ(test::ClassName(control), item.className);
     EXPECT_EQ(GetDlgCtrlID(control), item.id);
-    if (item.className != u"ComboBox") EXPECT_EQ(GetWindowTextW(control), item.text);
+    if (item.className != u"ComboBox") {
+      EXPECT_EQ(GetWindowTextW(control), item.text);
+    }
     EXPECT_EQ(static_cast<uint32_t>(GetWindowLongW(control, GWL_STYLE)) & ~WS_VISIBLE,
               (item.style | WS_CHILD) & ~WS_VISIBLE);
     // Dialog units to pixels with base units 6 x 13.
