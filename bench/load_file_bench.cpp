@@ -2,7 +2,8 @@
 // memory, measured in the same run, with TinyXML-2, expat and libxml2 for comparison. Also the
 // memory the reader takes: its peak during the load and parse, and what it holds afterwards.
 //
-//   kf_bench_load [FILE]   (without FILE a config-like document of about 12 MB is generated)
+//   kf_bench_load [FILE [ROUNDS]]   (without FILE, or with "-", a config-like document of about
+//   12 MB is generated)
 #include <expat.h>
 #include <libxml/parser.h>
 #include <tinyxml2.h>
@@ -48,12 +49,24 @@ void Release(void* p) {
 }
 }  // namespace
 
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, size_t) noexcept { Release(p); }
-void operator delete[](void* p, size_t) noexcept { Release(p); }
+void* operator new(size_t size) {
+  return Allocate(size);
+}
+void* operator new[](size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  Release(p);
+}
 
 namespace {
 
@@ -76,26 +89,23 @@ std::string ConfigLikeDocument(size_t targetBytes) {
   return out + "</config>\n";
 }
 
-double Seconds(const std::function<void()>& run, int rounds) {
-  double best = 1e9;
-  for (int r = 0; r < rounds; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
+double Seconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return took.count();
 }
 
-struct Result {
+struct Contender {
   const char* name;
-  double seconds;
+  std::function<void()> run;
+  double best = 1e9;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path = argc > 1 ? argv[1] : "";
+  std::string path = argc > 1 && std::string(argv[1]) != "-" ? argv[1] : "";
   std::string bytes;
   if (path.empty()) {
     path = "/tmp/kf_bench_config.xml";
@@ -109,69 +119,59 @@ int main(int argc, char** argv) {
   }
   const std::u16string widePath(path.begin(), path.end());
   const double megabytes = bytes.size() / 1e6;
-  const int rounds = 12;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
 
-  // The reader: file to UTF-16 text, then the element index.
+  // Each round runs every contender once, so a busy machine slows them alike; the best round
+  // of each counts.
   size_t elements = 0;
   size_t chars = 0;
-  const double ours = Seconds(
-      [&] {
-        CXmlDocument doc;
-        if (!CXmlDocument::LoadFile(widePath.c_str(), doc.text, &doc.report, &doc.flags)) std::abort();
-        doc.Parse();
-        elements = doc.ElementCount() - 1;
-        chars = doc.text.size();
-      },
-      rounds);
-  const double loadOnly = Seconds(
-      [&] {
-        std::u16string text;
-        if (!CXmlDocument::LoadFile(widePath.c_str(), text)) std::abort();
-      },
-      rounds);
-
-  std::vector<Result> others;
-  others.push_back({"pugixml (load_buffer)", Seconds(
-                                                 [&] {
-                                                   pugi::xml_document doc;
-                                                   if (!doc.load_buffer(bytes.data(), bytes.size()))
-                                                     std::abort();
-                                                 },
-                                                 rounds)});
-  others.push_back({"TinyXML-2 (Parse)", Seconds(
-                                             [&] {
-                                               tinyxml2::XMLDocument doc;
-                                               if (doc.Parse(bytes.data(), bytes.size()) !=
-                                                   tinyxml2::XML_SUCCESS)
-                                                 std::abort();
-                                             },
-                                             rounds)});
-  others.push_back({"expat (XML_Parse)", Seconds(
-                                             [&] {
-                                               XML_Parser parser = XML_ParserCreate(nullptr);
-                                               size_t count = 0;
-                                               XML_SetUserData(parser, &count);
-                                               XML_SetStartElementHandler(
-                                                   parser, [](void* data, const XML_Char*,
-                                                              const XML_Char**) {
-                                                     ++*static_cast<size_t*>(data);
-                                                   });
-                                               if (XML_Parse(parser, bytes.data(),
-                                                             static_cast<int>(bytes.size()),
-                                                             1) != XML_STATUS_OK)
-                                                 std::abort();
-                                               XML_ParserFree(parser);
-                                             },
-                                             rounds)});
-  others.push_back({"libxml2 (xmlReadMemory)", Seconds(
-                                                   [&] {
-                                                     xmlDocPtr doc = xmlReadMemory(
-                                                         bytes.data(), static_cast<int>(bytes.size()),
-                                                         "bench.xml", nullptr, XML_PARSE_NONET);
-                                                     if (!doc) std::abort();
-                                                     xmlFreeDoc(doc);
-                                                   },
-                                                   rounds)});
+  std::vector<Contender> contenders = {
+      {"LoadFile + Parse",
+       [&] {
+         CXmlDocument doc;
+         if (!CXmlDocument::LoadFile(widePath.c_str(), doc.text, &doc.report, &doc.flags))
+           std::abort();
+         doc.Parse();
+         elements = doc.ElementCount() - 1;
+         chars = doc.text.size();
+       }},
+      {"  of which LoadFile",
+       [&] {
+         std::u16string text;
+         if (!CXmlDocument::LoadFile(widePath.c_str(), text)) std::abort();
+       }},
+      {"pugixml (load_buffer)",
+       [&] {
+         pugi::xml_document doc;
+         if (!doc.load_buffer(bytes.data(), bytes.size())) std::abort();
+       }},
+      {"TinyXML-2 (Parse)",
+       [&] {
+         tinyxml2::XMLDocument doc;
+         if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) std::abort();
+       }},
+      {"expat (XML_Parse)",
+       [&] {
+         XML_Parser parser = XML_ParserCreate(nullptr);
+         size_t count = 0;
+         XML_SetUserData(parser, &count);
+         XML_SetStartElementHandler(parser, [](void* data, const XML_Char*, const XML_Char**) {
+           ++*static_cast<size_t*>(data);
+         });
+         if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) != XML_STATUS_OK)
+           std::abort();
+         XML_ParserFree(parser);
+       }},
+      {"libxml2 (xmlReadMemory)",
+       [&] {
+         xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "bench.xml",
+                                       nullptr, XML_PARSE_NONET);
+         if (!doc) std::abort();
+         xmlFreeDoc(doc);
+       }},
+  };
+  for (int round = 0; round < rounds; ++round)
+    for (Contender& c : contenders) c.best = std::min(c.best, Seconds(c.run));
 
   // Memory of one load and parse, and what the document holds afterwards.
   size_t peak = 0, held = 0;
@@ -185,22 +185,19 @@ int main(int argc, char** argv) {
     held = g_current - before;
   }
 
-  const double pugi = others[0].seconds;
-  std::printf("file: %s, %.2f MB, %zu characters, %zu elements\n", path.c_str(), megabytes, chars,
-              elements);
+  const double pugi = contenders[2].best;
+  std::printf("file: %s, %.2f MB, %zu characters, %zu elements; best of %d rounds\n", path.c_str(),
+              megabytes, chars, elements, rounds);
   std::printf("%-28s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
-  std::printf("%-28s %9.2f %9.1f %11.2fx\n", "LoadFile + Parse", ours * 1e3, megabytes / ours,
-              pugi / ours);
-  std::printf("%-28s %9.2f %9.1f %11.2fx\n", "  of which LoadFile", loadOnly * 1e3,
-              megabytes / loadOnly, pugi / loadOnly);
-  for (const Result& r : others)
-    std::printf("%-28s %9.2f %9.1f %11.2fx\n", r.name, r.seconds * 1e3, megabytes / r.seconds,
-                pugi / r.seconds);
+  for (const Contender& c : contenders)
+    std::printf("%-28s %9.2f %9.1f %11.2fx\n", c.name, c.best * 1e3, megabytes / c.best,
+                pugi / c.best);
   const double budget = 2.0 * chars + 32.0 * elements;
   std::printf("peak memory of LoadFile + Parse: %.2f x file size (target <= 3)\n",
               static_cast<double>(peak) / bytes.size());
-  std::printf("held after loading: %zu bytes = %.2f bytes/char + 32 bytes/element budget: %.2f of it "
-              "(target <= 1)\n",
-              held, held / static_cast<double>(chars), held / budget);
+  std::printf(
+      "held after loading: %zu bytes = %.2f bytes/char + 32 bytes/element budget: %.2f of it "
+      "(target <= 1)\n",
+      held, held / static_cast<double>(chars), held / budget);
   return 0;
 }

@@ -40,12 +40,18 @@ void AddEvent(std::u16string& report, const char16_t* name, const char16_t* valu
   CXmlDocument::AddReportEntry(report, name, value, flags, static_cast<int>(n));
 }
 
-// Removes every 0 unit in place, keeping the order; returns how many were removed.
-template <typename Unit>
-size_t RemoveNulls(Unit* units, size_t count) {
-  Unit* end = units + count;
-  Unit* kept = std::remove(units, end, Unit{0});
-  return static_cast<size_t>(end - kept);
+// Removes every 0 unit in place, keeping the order; returns how many were removed. Files
+// rarely hold any, so the first one is looked for with memchr before anything moves.
+size_t RemoveNulls(unsigned char* bytes, size_t count) {
+  void* first = std::memchr(bytes, 0, count);
+  if (!first) return 0;
+  unsigned char* end = bytes + count;
+  return static_cast<size_t>(end - std::remove(static_cast<unsigned char*>(first), end, 0));
+}
+
+size_t RemoveNulls(char16_t* units, size_t count) {
+  char16_t* end = units + count;
+  return static_cast<size_t>(end - std::remove(units, end, u'\0'));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // of its path.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -72,3 +73,32 @@ TEST_F(StartUpTest, LongProgramPathsAreNeverCut) {
 }
 
 }  // namespace
+
+#if !defined(_WIN32)
+namespace {
+
+// The module loaded by a host program (kf_loadprobe) from different folders: its exit code tells
+// whether the module started.
+int RunHost(const fs::path& program) {
+  const std::string command = "'" + program.string() + "' '" KF_MODULE_PATH "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(StartUpTest, HostProgramsLoadTheModuleOnlyWithTheResourceLibrary) {
+  const fs::path build = KF_BUILD_DIR;
+  EXPECT_EQ(RunHost(build / "kf_loadprobe"), 0);
+  EXPECT_EQ(RunHost(build / "tests" / "langcases" / "nolang" / "kf_loadprobe"), 2);
+
+  // A program path of more than 260 characters: start-up takes it whole. Cut at 260 it would
+  // name the folder "a...a", which holds a resource library; the program's own folder does not.
+  const fs::path decoy = MakeHostFolder(m_root / std::string(150, 'a'), true);
+  const fs::path host = MakeHostFolder(decoy / std::string(150, 'b'), false);
+  fs::copy_file(build / "kf_loadprobe", host / "kf_loadprobe");
+  EXPECT_EQ(RunHost(host / "kf_loadprobe"), 2);
+  MakeHostFolder(host, true);
+  EXPECT_EQ(RunHost(host / "kf_loadprobe"), 0);
+}
+
+}  // namespace
+#endif
