@@ -145,9 +145,15 @@ class CXmlDocument {
   // Offsets [begin, end) of the tag name of the element starting at `start`.
   void TagNameSpan(uint32_t start, uint32_t& begin, uint32_t& end) const;
   bool NameEquals(uint32_t begin, uint32_t end, const char16_t* name) const;
-  // Finds attribute `name` in the start tag of element n: the raw value token or the name.
-  bool FindAttributeToken(uint32_t n, const char16_t* name, uint32_t& valueStart,
-                          uint32_t& valueLength) const;
+  // Where an attribute lies in a start tag: its name, and its value token when "=" follows.
+  struct AttributeSpan {
+    uint32_t nameStart = 0, nameEnd = 0;
+    bool hasValue = false;
+    uint32_t valueStart = 0, valueEnd = 0;  // the value without its quotes
+    uint32_t tokenStart = 0, tokenEnd = 0;  // the value with its quotes
+  };
+  // Finds attribute `name` in the start tag of element n.
+  bool FindAttributeToken(uint32_t n, const char16_t* name, AttributeSpan& span) const;
 
   uint32_t parentElem = 0;
   uint32_t currentElem = 0;
@@ -157,6 +163,4 @@ class CXmlDocument {
   uint32_t currentOffset = 0;
   uint32_t currentLength = 0;
   XmlElementIndex index;
-
-  friend class XmlParser;
 };

@@ -15,5 +15,13 @@ std::u16string DecodeReferences(int docFlags, const char16_t* value, int length)
 // Replaces "<", "&", ">" (and with kXmlEncodeAttribute also both quotes) by references.
 std::u16string EncodeMarkupChars(const char16_t* value, int flags);
 
+// The named-entity table: 253 rows sorted by lower-cased name, the capital form of a name
+// that exists in two cases first.
+struct XmlEntity {
+  const char16_t* name;
+  unsigned codePoint;
+};
+const XmlEntity* XmlEntityTable(int* count);
+
 // The code point of a named entity (lower-case name, `length` units), 0 when unknown.
 unsigned LookupEntity(const char16_t* name, int length);

@@ -1,0 +1,135 @@
+// Driving the headless window framework from tests (Linux only; the Windows build has real
+// windows and real input instead).
+//
+// Windows are in-memory objects built from the same dialog templates as on Windows. Geometry is
+// in pixels with fixed dialog base units of 6 x 13 pixels (x = dlu * 6 / 4, y = dlu * 13 / 8,
+// as MulDiv rounds). A window with a caption has a 3-pixel frame on every side and a 20-pixel
+// caption; one with only a modal or dialog frame, the 3-pixel frame; one with WS_BORDER, 1
+// pixel. Top-level windows are placed on a 1024 x 768 screen.
+//
+// Text metrics: a font of height h (|h| of CreateFontW; the system font of a new DC is 16) gives
+// every UTF-16 unit below 0x80 a width of h / 2 and every other unit a width of h, and a line
+// height of h.
+//
+// Input: the functions below deliver key and mouse messages as the modal loop does with queued
+// input: PreTranslateMessage from the target window up to its top-level dialog, then, if no one
+// consumed the message, key-downs of characters are translated to WM_CHAR and the message is
+// dispatched. Posted messages are then delivered until the queue is empty. Key state
+// (plat::GetAsyncKeyState) follows the keys pressed and released here.
+//
+// Modal dialogs: CDialog::DoModal creates the dialog, then runs the next script of the queue
+// (PushModalScript) with the dialog; the script acts like the user (clicks, keys) and ends the
+// dialog (a click on OK / Cancel, or EndDialog). A script that returns with the dialog still
+// open, or an empty script queue, closes it like the close box (WM_CLOSE, so IDCANCEL for a
+// plain dialog); if it still refuses to end, DoModal returns IDCANCEL. Nested DoModal calls
+// (a dialog opened from a script's click) take the next script in the queue.
+//
+// Message boxes: each MessageBoxW / AfxMessageBox is recorded and answered from the answer queue
+// (PushMessageBoxAnswer); with the queue empty, MB_OK boxes are answered IDOK and all others
+// IDCANCEL.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/afx.h"
+
+namespace plat::test {
+
+// Forgets all queued scripts, answers, recorded boxes, posted messages, held keys, mouse
+// tracking and the focus; destroys every window still alive. Call it between tests.
+void Reset();
+
+// ---- Keyboard (to the focus window) ----------------------------------------------------------
+
+void KeyDown(int vk);   // WM_KEYDOWN, or WM_SYSKEYDOWN while Alt is held without Ctrl
+void KeyUp(int vk);     // WM_KEYUP, or WM_SYSKEYUP likewise
+void PressKey(int vk);  // KeyDown then KeyUp
+// Holds the keys in order, then releases them in reverse: PressChord({VK_CONTROL, VK_MENU, 'Q'}).
+void PressChord(std::initializer_list<int> vks);
+// WM_CHAR for every UTF-16 unit of text (no key-downs), as an input method would deliver them.
+void TypeText(std::u16string_view text);
+
+// Sets the focus and sends the key press to `wnd`: SetFocus(wnd), then PressKey / PressChord.
+void PressKeyIn(HWND wnd, int vk);
+void PressChordIn(HWND wnd, std::initializer_list<int> vks);
+
+// ---- Mouse -------------------------------------------------------------------------------
+
+// A left click: the control takes the focus (buttons), then
+// - push button / check box / radio button: BM_CLICK (auto boxes toggle, BN_CLICKED to parent)
+// - static with SS_NOTIFY: STN_CLICKED to the parent
+// - others: WM_LBUTTONDOWN / WM_LBUTTONUP only.
+void Click(HWND wnd);
+// The user chooses entry `index` of a combo box: the selection changes and CBN_SELCHANGE goes
+// to the parent.
+void SelectComboItem(HWND combo, int index);
+// The user selects item `index` of a list box (LBN_SELCHANGE) and double-clicks it
+// (LBN_DBLCLK), both only with LBS_NOTIFY. index -1 clears the selection and double-clicks
+// an empty area (no notifications).
+void DoubleClickListItem(HWND list, int index);
+// The mouse moves onto wnd (WM_SETCURSOR, WM_MOUSEMOVE), leaving the window it was over
+// before (WM_MOUSELEAVE there when it asked for it with TrackMouseEvent). Null: off all windows.
+void MoveMouseTo(HWND wnd);
+// The caption's close box of a top-level window (WM_SYSCOMMAND SC_CLOSE).
+void CloseBox(HWND wnd);
+
+// Delivers posted messages until none is left.
+void PumpMessages();
+
+// ---- Modal dialogs and message boxes ------------------------------------------------------
+
+void PushModalScript(std::function<void(CDialog& dialog)> script);
+// The number of scripts not yet taken by a DoModal.
+size_t PendingModalScripts();
+
+void PushMessageBoxAnswer(int answer);
+struct MessageBoxRecord {
+  HWND owner;
+  std::u16string text;
+  std::u16string caption;
+  UINT type;
+  int answer;
+};
+// Every box shown since the last Reset / TakeMessageBoxes, oldest first; the log is emptied.
+std::vector<MessageBoxRecord> TakeMessageBoxes();
+
+// ---- Looking at windows ----------------------------------------------------------------------
+
+// What WM_PAINT drew last: every DrawTextW call, and FillSolidRect calls as fills.
+struct DrawnText {
+  std::u16string text;
+  RECT rect;
+  UINT format;
+  COLORREF color;
+  std::u16string face;  // the selected font; empty for the DC's system font
+  int height;
+  bool underline;
+};
+struct PaintRecord {
+  int paintCount = 0;  // WM_PAINT messages handled so far
+  std::vector<DrawnText> texts;
+  std::vector<std::pair<RECT, COLORREF>> fills;
+};
+// Paints the window now if it has an invalid area (as UpdateWindow), then returns the record.
+PaintRecord Painted(HWND wnd);
+// True if the window has been invalidated and not painted since.
+bool NeedsPaint(HWND wnd);
+
+// The system cursor id of the last SetCursor (IDC_HAND, ...); 0 when none was set.
+unsigned CurrentCursor();
+
+// The window class of a window: "#32770" for dialogs, "Button", "Edit", "Static", "ListBox",
+// "ComboBox", "tooltips_class32".
+std::u16string ClassName(HWND wnd);
+
+// Every direct child of a window, in creation (tab) order.
+std::vector<HWND> Children(HWND wnd);
+
+// The top-level windows alive, oldest first.
+std::vector<HWND> TopLevelWindows();
+
+}  // namespace plat::test

@@ -1,0 +1,200 @@
+// CXmlDocument::Parse: builds the element index from the nodes ScanNode cuts out of the text.
+//
+// Recovery is fixed: an end tag that matches no open element is skipped, and an element whose
+// end tag never comes is closed at its start tag, its children becoming its following siblings.
+#include <vector>
+
+#include "xml/XmlDocument.h"
+
+namespace {
+
+bool SameName(const char16_t* a, const char16_t* b, int length, bool ignoreCase) {
+  if (!ignoreCase) return std::char_traits<char16_t>::compare(a, b, length) == 0;
+  for (int i = 0; i < length; ++i) {
+    char16_t x = a[i], y = b[i];
+    if (x >= u'A' && x <= u'Z') x += u'a' - u'A';
+    if (y >= u'A' && y <= u'Z') y += u'a' - u'A';
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// An element whose end tag has not been met yet; its name is a span of the text.
+struct OpenElement {
+  uint32_t elem;
+  int nameStart;
+  int nameLength;
+};
+
+class Parser {
+ public:
+  Parser(std::u16string& report, XmlElementIndex& index, const std::u16string& text, int docFlags)
+      : m_report(report),
+        m_index(index),
+        m_text(text),
+        m_bIgnoreCase(docFlags & kXmlDocIgnoreCase) {
+    m_stack.reserve(7);
+  }
+
+  // Fills the index from entry 1 on; returns the next free element number.
+  uint32_t Run(int docFlags);
+
+ private:
+  void StartTag(const XmlScanNode& node, const XmlScanCursor& cursor);
+  void EndTag(const XmlScanNode& node, const XmlScanCursor& cursor);
+  void MarkError() {
+    m_index[0].flagsLevel |= kXmlDocHasErrors;
+    m_index[m_current].flagsLevel |= kXmlElemHasError;
+  }
+  // Closes the open elements above stack depth `keep` as unended, from the top down.
+  void CloseUnended(size_t keep, int offset2);
+
+  std::u16string& m_report;
+  XmlElementIndex& m_index;
+  const std::u16string& m_text;
+  const bool m_bIgnoreCase;
+  std::vector<OpenElement> m_stack;
+  uint32_t m_current = 0;  // the element new elements go into (0: the document)
+  uint32_t m_next = 1;
+};
+
+uint32_t Parser::Run(int docFlags) {
+  XmlScanCursor cursor;
+  cursor.text = m_text.c_str();
+  cursor.length = static_cast<int>(m_text.size());
+  cursor.docFlags = docFlags;
+  XmlScanNode node;
+  for (;;) {
+    switch (ScanNode(cursor, node)) {
+      case kXmlNodeStartTag:
+        StartTag(node, cursor);
+        break;
+      case kXmlNodeEndTag:
+        EndTag(node, cursor);
+        break;
+      case kXmlNodeError:
+        MarkError();
+        m_report += node.errors;
+        break;
+      case kXmlNodeEnd:
+        CloseUnended(0, cursor.length);
+        return m_next;
+      default:
+        break;  // text, whitespace, comments, CDATA, instructions, declarations
+    }
+  }
+}
+
+void Parser::StartTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
+  if (m_next == m_index.Size()) m_index.Grow();
+  const uint32_t f = m_next++;
+  XmlElementEntry& e = m_index[f];
+  e.start = static_cast<uint32_t>(node.start);
+  e.length = static_cast<uint32_t>(node.length);
+  e.tagLengths = static_cast<uint32_t>(node.length) & 0x3FFFFF;
+  e.flagsLevel = static_cast<uint32_t>(m_stack.size()) & kXmlLevelMask;
+  e.parent = m_current;
+  e.firstChild = e.nextSibling = 0;
+
+  // Link as the last child of the current element.
+  XmlElementEntry& parent = m_index[m_current];
+  if (parent.firstChild == 0) {
+    parent.firstChild = f;
+    e.prevSibling = f;
+    e.flagsLevel |= kXmlElemFirstChild;
+  } else {
+    XmlElementEntry& first = m_index[parent.firstChild];
+    const uint32_t last = first.prevSibling;
+    m_index[last].nextSibling = f;
+    first.prevSibling = f;
+    e.prevSibling = last;
+  }
+  if (!(node.flags & kXmlNodeEmptyElement)) {
+    m_stack.push_back({f, cursor.nameStart, cursor.nameEnd - cursor.nameStart});
+    m_current = f;
+  }
+}
+
+void Parser::EndTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
+  const char16_t* name = m_text.data() + cursor.nameStart;
+  const int nameLength = cursor.nameEnd - cursor.nameStart;
+  for (size_t depth = m_stack.size(); depth-- > 0;) {
+    const OpenElement& open = m_stack[depth];
+    if (open.nameLength != nameLength ||
+        !SameName(m_text.data() + open.nameStart, name, nameLength, m_bIgnoreCase))
+      continue;
+    XmlElementEntry& e = m_index[open.elem];
+    e.length = static_cast<uint32_t>(node.start + node.length) - e.start;
+    e.tagLengths = (e.tagLengths & 0x3FFFFF) | (static_cast<uint32_t>(node.length) << 22);
+    // The elements opened inside it and not closed end at their start tags; offset2 is the
+    // offset just before this end tag's name.
+    CloseUnended(depth + 1, node.start + 1);
+    m_current = e.parent;
+    m_stack.resize(depth);
+    return;
+  }
+  MarkError();
+  CXmlDocument::AddReportEntry(m_report, u"lone_end_tag", std::u16string(name, nameLength).c_str(),
+                               0, node.start);
+}
+
+void Parser::CloseUnended(size_t keep, int offset2) {
+  if (m_stack.size() <= keep) return;
+  m_index[0].flagsLevel |= kXmlDocHasErrors;
+  for (size_t depth = m_stack.size(); depth-- > keep;) {
+    const OpenElement& open = m_stack[depth];
+    XmlElementEntry& u = m_index[open.elem];
+    XmlElementEntry& parent = m_index[u.parent];
+    u.flagsLevel |= kXmlElemUnended;
+    u.tagLengths &= 0x3FFFFF;
+    u.length = u.tagLengths;
+    if (u.flagsLevel & kXmlElemHasError) {
+      u.flagsLevel &= ~kXmlElemHasError;
+      parent.flagsLevel |= kXmlElemHasError;
+    }
+    // The children follow u in its parent's list; u is its parent's last child because it
+    // was still open. Their parent links are set once for the whole batch below.
+    if (u.firstChild) {
+      XmlElementEntry& first = m_index[u.firstChild];
+      const uint32_t last = first.prevSibling;
+      u.nextSibling = u.firstChild;
+      first.prevSibling = open.elem;
+      first.flagsLevel &= ~kXmlElemFirstChild;
+      m_index[parent.firstChild].prevSibling = last;
+      u.firstChild = 0;
+    }
+    CXmlDocument::AddReportEntry(
+        m_report, u"unended_start_tag",
+        std::u16string(m_text.data() + open.nameStart, open.nameLength).c_str(), 0,
+        static_cast<int>(u.start), offset2);
+  }
+  // Everything after the lowest unended element in its parent's list was moved there.
+  const uint32_t bottom = m_stack[keep].elem;
+  const uint32_t newParent = m_index[bottom].parent;
+  for (uint32_t n = m_index[bottom].nextSibling; n; n = m_index[n].nextSibling)
+    m_index[n].parent = newParent;
+  m_stack.resize(keep);
+}
+
+}  // namespace
+
+bool CXmlDocument::Parse() {
+  ResetPosition();
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  index.Reserve(length / 64 + 8);
+  index[0] = XmlElementEntry{};
+  nextIndex = 1;
+  if (length == 0) return IsCleanDocument();
+
+  Parser parser(report, index, text, flags);
+  nextIndex = parser.Run(flags);
+
+  index[0].length = length;
+  if (nextIndex == 1) {
+    AddReportEntry(report, u"no_root_element", nullptr, 0, -1);
+  } else if (index[index[0].firstChild].nextSibling) {
+    AddReportEntry(report, u"root_has_sibling", nullptr, 0, -1);
+  }
+  ResetPosition();
+  return IsCleanDocument();
+}

@@ -1,0 +1,447 @@
+// ScanNode: one node of UTF-16 XML text at a time, each character looked at once.
+//
+// The scanner is tolerant: markup it cannot make sense of becomes a node of kind kXmlNodeError
+// with an event in the node's error text, and scanning goes on after it. The text ends at the
+// cursor's length or at the first 0 unit, whichever comes first.
+#include "xml/XmlScanner.h"
+
+#include <cstdint>
+
+#include "xml/XmlDocument.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Character classes of the ASCII range; every unit of 0x80 and above has none of them.
+enum : uint8_t {
+  kCharSpace = 0x01,       // tab, line feed, carriage return, space
+  kCharNameEnd = 0x02,     // ends a name collected by the scanner: space class, "/", ">", 0
+  kCharTagSpecial = 0x04,  // needs attention inside a start tag: space, "=", quotes, ">", 0
+  kCharTagStart = 0x08,    // can follow "<" to start a start tag: A-Z, "_", ":", above 96
+};
+
+struct CharTable {
+  uint8_t cls[128] = {};
+  constexpr CharTable() {
+    for (char c : {'\t', '\n', '\r', ' '})
+      cls[int(c)] |= kCharSpace | kCharNameEnd | kCharTagSpecial;
+    for (char c : {'/', '>', '\0'}) cls[int(c)] |= kCharNameEnd;
+    for (char c : {'=', '"', '\'', '>', '\0'}) cls[int(c)] |= kCharTagSpecial;
+    for (int c = 'A'; c <= 'Z'; ++c) cls[c] |= kCharTagStart;
+    for (int c = 97; c < 128; ++c) cls[c] |= kCharTagStart;
+    cls['_'] |= kCharTagStart;
+    cls[':'] |= kCharTagStart;
+  }
+};
+constexpr CharTable kTable;
+
+inline bool Is(char16_t c, uint8_t cls) {
+  return c < 128 && (kTable.cls[c] & cls);
+}
+// Units of 0x80 and above start tags too.
+inline bool IsTagStart(char16_t c) {
+  return c >= 128 || (kTable.cls[c] & kCharTagStart);
+}
+
+// The first unit in [p, end) equal to a, b or 0; `end` when there is none. The SSE2 path
+// compares eight units at a time: this is what skips text runs and quoted values.
+inline const char16_t* FindFirstOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 8; p += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                               _mm_cmpeq_epi16(v, zero));
+    if (int mask = _mm_movemask_epi8(hit)) return p + (__builtin_ctz(mask) >> 1);
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == a || *p == b || *p == 0) return p;
+  return end;
+}
+
+// The same with three characters besides 0.
+inline const char16_t* FindFirstOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b,
+                                   char16_t c) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 8; p += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                               _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, zero)));
+    if (int mask = _mm_movemask_epi8(hit)) return p + (__builtin_ctz(mask) >> 1);
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == a || *p == b || *p == c || *p == 0) return p;
+  return end;
+}
+
+// How a piece of markup opened by "<" ended.
+enum class MarkupEnd {
+  kComplete,      // closed by its ">" (next is after it)
+  kBeforeLt,      // a node in error closed by the "<" of the next markup (next is that "<")
+  kUnterminated,  // the text ended inside it
+  kDocType,       // "<!D" opened a document type declaration (m_p is after the "D")
+};
+
+class Scanner {
+ public:
+  Scanner(XmlScanCursor& cursor, XmlScanNode& node)
+      : m_cur(cursor),
+        m_node(node),
+        m_text(cursor.text),
+        m_end(cursor.text + (cursor.length > 0 ? cursor.length : 0)) {}
+
+  int Run();
+
+ private:
+  bool AtEnd(const char16_t* p) const { return p >= m_end || *p == 0; }
+  int Offset(const char16_t* p) const { return static_cast<int>(p - m_text); }
+
+  int Finish(int kind, const char16_t* next);
+  void RecordSyntax(const char16_t* event);
+  int Unterminated(int kind);
+
+  // Markup from its "<" at p; `kind` receives the node kind, m_p ends where the markup ends.
+  MarkupEnd ScanMarkup(const char16_t* p, int& kind);
+  MarkupEnd ScanName(const char16_t* p);
+  MarkupEnd ScanTagBody(const char16_t* p, bool errorNode);
+  MarkupEnd ScanUntilGt(const char16_t* p);
+  MarkupEnd ScanUntilClose(const char16_t* p, char16_t closer);
+  MarkupEnd ScanDeclaration(const char16_t* p);
+  int ScanDocType(const char16_t* p);
+  int ScanText(const char16_t* p);
+
+  XmlScanCursor& m_cur;
+  XmlScanNode& m_node;
+  const char16_t* m_text;
+  const char16_t* m_end;
+  const char16_t* m_p = nullptr;     // where the markup being scanned ended
+  const char16_t* m_next = nullptr;  // just after the last ">" passed outside a quoted value
+  bool m_bInDocType = false;
+  bool m_bEmptyTag = false;
+};
+
+int Scanner::Finish(int kind, const char16_t* next) {
+  m_cur.next = Offset(next);
+  m_node.length = m_cur.next - m_node.start;
+  m_node.kind = kind;
+  return kind;
+}
+
+// Syntax errors carry the node's start, or inside a document type declaration the offset just
+// after the last ">" passed in it.
+void Scanner::RecordSyntax(const char16_t* event) {
+  CXmlDocument::AddReportEntry(m_node.errors, event, nullptr, 0, Offset(m_next));
+}
+
+int Scanner::Unterminated(int kind) {
+  const char16_t* type = u"tag";
+  if (m_bInDocType) {
+    type = u"document_type";
+  } else {
+    switch (kind) {
+      case kXmlNodeStartTag:
+        type = u"start_tag";
+        break;
+      case kXmlNodeEndTag:
+        type = u"end_tag";
+        break;
+      case kXmlNodeCData:
+        type = u"cdata_section";
+        break;
+      case kXmlNodeProcessingInstruction:
+        type = u"processing_instruction";
+        break;
+      case kXmlNodeComment:
+        type = u"comment";
+        break;
+      default:
+        break;
+    }
+  }
+  CXmlDocument::AddReportEntry(m_node.errors, u"unterminated_tag_syntax", type, kXmlReportType,
+                               m_node.start);
+  return Finish(kXmlNodeError, m_p);
+}
+
+int Scanner::Run() {
+  const char16_t* p = m_text + m_cur.next;
+  m_next = p;
+  m_node.start = m_cur.next;
+  m_node.flags = 0;
+  m_node.errors.clear();
+  if (AtEnd(p)) return Finish(kXmlNodeEnd, p);
+
+  if (*p == u'<') {
+    int kind = kXmlNodeError;
+    switch (ScanMarkup(p, kind)) {
+      case MarkupEnd::kComplete:
+        if (kind == kXmlNodeStartTag && m_bEmptyTag) m_node.flags |= kXmlNodeEmptyElement;
+        return Finish(kind, m_p);
+      case MarkupEnd::kBeforeLt:
+        return Finish(kind, m_p);
+      case MarkupEnd::kUnterminated:
+        return Unterminated(kind);
+      case MarkupEnd::kDocType:
+        return ScanDocType(m_p);
+    }
+  }
+  if (Is(*p, kCharSpace)) {
+    // Whitespace run: ends before "<" or at the end; anything else turns it into text.
+    ++p;
+    while (!AtEnd(p) && Is(*p, kCharSpace)) ++p;
+    if (AtEnd(p) || *p == u'<') return Finish(kXmlNodeWhitespace, p);
+  }
+  return ScanText(p + 1);
+}
+
+// Text: ends before the next "<", just after the next ">", or at the end of the text.
+int Scanner::ScanText(const char16_t* p) {
+  p = FindFirstOf(p, m_end, u'<', u'>');
+  if (p < m_end && *p == u'>') ++p;
+  return Finish(kXmlNodeText, p);
+}
+
+// A name collected by the scanner runs up to a space, "/", ">" or the end of the text.
+MarkupEnd Scanner::ScanName(const char16_t* p) {
+  const char16_t* name = p;
+  while (p < m_end && !Is(*p, kCharNameEnd)) ++p;
+  m_p = p;
+  m_cur.nameStart = Offset(name);
+  m_cur.nameEnd = Offset(p);
+  return AtEnd(p) ? MarkupEnd::kUnterminated : MarkupEnd::kComplete;
+}
+
+MarkupEnd Scanner::ScanMarkup(const char16_t* lt, int& kind) {
+  const char16_t* p = lt + 1;
+  m_p = p;
+  if (AtEnd(p)) return MarkupEnd::kUnterminated;
+
+  // "<" name: start tag.
+  if (IsTagStart(*p)) {
+    kind = kXmlNodeStartTag;
+    if (ScanName(p) == MarkupEnd::kUnterminated) return MarkupEnd::kUnterminated;
+    return ScanTagBody(m_p, false);
+  }
+  // "</" name: end tag, up to the next ">".
+  if (*p == u'/') {
+    kind = kXmlNodeEndTag;
+    if (ScanName(p + 1) == MarkupEnd::kUnterminated) return MarkupEnd::kUnterminated;
+    return ScanUntilGt(m_p);
+  }
+  // "<?" target: processing instruction, up to "?>" (which may be the "?" of "<?").
+  if (*p == u'?') {
+    kind = kXmlNodeProcessingInstruction;
+    if (ScanName(p + 1) == MarkupEnd::kUnterminated) return MarkupEnd::kUnterminated;
+    return ScanUntilClose(m_p, u'?');
+  }
+  if (*p != u'!') {
+    kind = kXmlNodeError;
+    RecordSyntax(u"first_tag_syntax");
+    return ScanTagBody(p + 1, true);
+  }
+
+  // "<!"
+  m_p = ++p;
+  if (AtEnd(p)) return MarkupEnd::kUnterminated;
+  if (*p == u'-') {
+    m_p = ++p;
+    if (AtEnd(p)) return MarkupEnd::kUnterminated;
+    if (*p == u'-') {  // "<!--": comment, up to "--" ">" (the dashes may be those of "<!--")
+      kind = kXmlNodeComment;
+      return ScanUntilClose(p + 1, u'-');
+    }
+    kind = kXmlNodeError;
+    RecordSyntax(u"comment_tag_syntax");
+    return ScanTagBody(p + 1, true);
+  }
+  if (m_bInDocType) {
+    // Markup declarations inside a document type declaration: "<!ATTLIST", "<!ELEMENT",
+    // "<!ENTITY", "<!NOTATION".
+    if (*p == u'A' || *p == u'E' || *p == u'N') {
+      kind = kXmlNodeDocType;
+      return ScanDeclaration(p + 1);
+    }
+    kind = kXmlNodeError;
+    RecordSyntax(u"doctype_tag_syntax");
+    return ScanTagBody(p + 1, true);
+  }
+  if (*p == u'[') {
+    m_p = ++p;
+    if (AtEnd(p)) return MarkupEnd::kUnterminated;
+    if (*p == u'C') {  // "<![C": CDATA section, up to "]]>"
+      kind = kXmlNodeCData;
+      return ScanUntilClose(p + 1, u']');
+    }
+    kind = kXmlNodeError;
+    RecordSyntax(u"cdata_section_syntax");
+    return ScanTagBody(p + 1, true);
+  }
+  if (*p == u'D') {  // "<!D": document type declaration
+    kind = kXmlNodeDocType;
+    m_p = p + 1;
+    return MarkupEnd::kDocType;
+  }
+  kind = kXmlNodeError;
+  RecordSyntax(u"exclamation_tag_syntax");
+  return ScanTagBody(p + 1, true);
+}
+
+// The rest of a start tag (after its name) or of a node in error: ends at ">" outside a quoted
+// value. Only in a node in error a "<" ends it too (before the "<"). An "=" makes the next
+// token a value; a value opened by a quote is closed only by the same quote.
+MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
+  const char16_t* const bodyStart = p;  // the two previous characters count from here
+  bool expectValue = false;
+  for (;;) {
+    // Skip the units that need no attention: names and unquoted values. One of them right
+    // after "=" starts an unquoted value.
+    const char16_t* const run = p;
+    while (p < m_end && !Is(*p, kCharTagSpecial) && !(errorNode && *p == u'<')) ++p;
+    if (p != run) expectValue = false;
+    if (AtEnd(p)) {
+      m_p = p;
+      return MarkupEnd::kUnterminated;
+    }
+    const char16_t c = *p;
+    if (c == u'<') {  // only reached in a node in error
+      m_p = p;
+      return MarkupEnd::kBeforeLt;
+    }
+    if (c == u'>') {
+      m_p = m_next = p + 1;
+      // "/>" closes an empty element unless the "/" ends an unquoted value.
+      const char16_t c1 = p - 1 >= bodyStart ? p[-1] : 0;
+      const char16_t c2 = p - 2 >= bodyStart ? p[-2] : 0;
+      m_bEmptyTag =
+          !errorNode && c1 == u'/' && (c2 == 0 || Is(c2, kCharSpace) || c2 == u'"' || c2 == u'\'');
+      return MarkupEnd::kComplete;
+    }
+    if (c == u'=') {
+      if (expectValue)
+        expectValue = false;
+      else if (!(p - 1 >= bodyStart && p[-1] == u'='))
+        expectValue = true;
+      ++p;
+      continue;
+    }
+    if (!expectValue) {  // spaces and quotes outside a value
+      ++p;
+      continue;
+    }
+    if (Is(c, kCharSpace)) {
+      ++p;
+      continue;
+    }
+    expectValue = false;
+    if (c != u'"' && c != u'\'') {  // an unquoted value starts here ("=" or ">" were handled)
+      ++p;
+      continue;
+    }
+    // Quoted value: skip to the same quote. In a node in error a "<" still ends the node.
+    const char16_t* close =
+        errorNode ? FindFirstOf(p + 1, m_end, c, u'<') : FindFirstOf(p + 1, m_end, c, c);
+    if (AtEnd(close)) {
+      m_p = close;
+      return MarkupEnd::kUnterminated;
+    }
+    if (*close == u'<') {
+      m_p = close;
+      return MarkupEnd::kBeforeLt;
+    }
+    p = close + 1;
+  }
+}
+
+// End tags: everything up to the next ">".
+MarkupEnd Scanner::ScanUntilGt(const char16_t* p) {
+  p = FindFirstOf(p, m_end, u'>', u'>');
+  m_p = p;
+  if (AtEnd(p)) return MarkupEnd::kUnterminated;
+  m_p = m_next = p + 1;
+  return MarkupEnd::kComplete;
+}
+
+// Comments ("-->"), CDATA sections ("]]>") and processing instructions ("?>"): the first ">"
+// preceded by the closing characters. Every ">" passed counts as passed.
+MarkupEnd Scanner::ScanUntilClose(const char16_t* p, char16_t closer) {
+  const bool doubled = closer != u'?';
+  for (;;) {
+    p = FindFirstOf(p, m_end, u'>', u'>');
+    if (AtEnd(p)) {
+      m_p = p;
+      return MarkupEnd::kUnterminated;
+    }
+    m_next = p + 1;
+    if (p[-1] == closer && (!doubled || p[-2] == closer)) {
+      m_p = p + 1;
+      return MarkupEnd::kComplete;
+    }
+    ++p;
+  }
+}
+
+// A markup declaration inside a document type declaration: up to ">", with quoted strings.
+MarkupEnd Scanner::ScanDeclaration(const char16_t* p) {
+  char16_t quote = 0;
+  for (;; ++p) {
+    if (AtEnd(p)) {
+      m_p = p;
+      return MarkupEnd::kUnterminated;
+    }
+    const char16_t c = *p;
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'>') {
+      m_p = m_next = p + 1;
+      return MarkupEnd::kComplete;
+    }
+  }
+}
+
+// "<!D...": the declaration runs to a ">" met outside nested markup. Nested markup (markup
+// declarations, comments, processing instructions) does not end it, and errors in nested
+// markup are dropped with the node unless the text ends inside the declaration.
+int Scanner::ScanDocType(const char16_t* p) {
+  m_bInDocType = true;
+  for (;;) {
+    p = FindFirstOf(p, m_end, u'<', u'>');
+    if (AtEnd(p)) {
+      m_p = p;
+      return Unterminated(kXmlNodeDocType);
+    }
+    if (*p == u'>') {
+      m_node.errors.clear();
+      return Finish(kXmlNodeDocType, p + 1);
+    }
+    int kind = kXmlNodeError;
+    switch (ScanMarkup(p, kind)) {
+      case MarkupEnd::kComplete:
+      case MarkupEnd::kBeforeLt:
+        p = m_p;
+        break;
+      case MarkupEnd::kUnterminated:
+      case MarkupEnd::kDocType:
+        return Unterminated(kind);
+    }
+  }
+}
+
+}  // namespace
+
+int ScanNode(XmlScanCursor& cursor, XmlScanNode& node) {
+  Scanner scanner(cursor, node);
+  return scanner.Run();
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xml/XmlScanner.h"
+#include "xml_test_util.h"
+
+using xmltest::Narrow;
+
+namespace {
+
+// The nodes of a text as "kind@start+length", with "/" for empty elements, and the names the
+// scanner collected for tags and instructions in brackets; the error texts joined.
+struct Scanned {
+  std::string nodes;
+  std::string errors;
+};
+
+Scanned ScanAll(const std::u16string& text) {
+  XmlScanCursor cursor;
+  cursor.text = text.c_str();
+  cursor.length = static_cast<int>(text.size());
+  XmlScanNode node;
+  Scanned out;
+  for (int guard = 0; guard < 100; ++guard) {
+    int kind = ScanNode(cursor, node);
+    if (kind == kXmlNodeEnd) break;
+    if (!out.nodes.empty()) out.nodes += ' ';
+    out.nodes +=
+        std::to_string(kind) + "@" + std::to_string(node.start) + "+" + std::to_string(node.length);
+    if (node.flags & kXmlNodeEmptyElement) out.nodes += "/";
+    if (kind == kXmlNodeStartTag || kind == kXmlNodeEndTag || kind == kXmlNodeProcessingInstruction)
+      out.nodes +=
+          "[" + Narrow(text.substr(cursor.nameStart, cursor.nameEnd - cursor.nameStart)) + "]";
+    out.errors += Narrow(node.errors);
+    EXPECT_EQ(cursor.next, node.start + node.length);
+  }
+  return out;
+}
+
+struct ScanCase {
+  const char16_t* text;
+  const char* nodes;
+  const char* errors;
+};
+
+TEST(XmlScanner, CutsTextIntoNodes) {
+  const ScanCase cases[] = {
+      {u"<a><b/><c></c></a>", "1@0+3[a] 1@3+4/[b] 1@7+3[c] 0@10+4[c] 0@14+4[a]", ""},
+      // Text ends before "<" or just after ">"; a first ">" only makes the node text.
+      {u"a>b<c/>", "2@0+2 2@2+1 1@3+4/[c]", ""},
+      {u">a>b", "2@0+3 2@3+1", ""},
+      {u" \t\r\n<a/> ", "4@0+4 1@4+4/[a] 4@8+1", ""},
+      {u" x>y", "2@0+3 2@3+1", ""},
+      {u"  ", "4@0+2", ""},
+      // Empty elements: "/" right before ">" after the name, a space or a quote.
+      {u"<a />", "1@0+5/[a]", ""},
+      {u"<a b='1'/>", "1@0+10/[a]", ""},
+      {u"<a b=\"1\"/>", "1@0+10/[a]", ""},
+      {u"<a b=c/>", "1@0+8[a]", ""},
+      {u"<a/ >", "1@0+5[a]", ""},
+      {u"<a b= />", "1@0+8/[a]", ""},
+      // Quoted values hide ">" but only after "="; "<" never ends a start tag.
+      {u"<a b='x>y'/>", "1@0+12/[a]", ""},
+      {u"<a b = \"x>y\">", "1@0+13[a]", ""},
+      {u"<a 'x>y'>", "1@0+6[a] 2@6+3", ""},
+      {u"<a b=c'>'>", "1@0+8[a] 2@8+2", ""},
+      {u"<a b=='>'>", "1@0+8[a] 2@8+2", ""},
+      {u"<a b==='>'>", "1@0+9[a] 2@9+2", ""},
+      {u"<a<b c='<'>", "1@0+11[a<b]", ""},
+      {u"<\u7B2C/>", "1@0+4/[\\u7B2C]", ""},
+      {u"<_a/><:a/><{/>", "1@0+5/[_a] 1@5+5/[:a] 1@10+4/[{]", ""},
+      // End tags, instructions, comments, CDATA, declarations.
+      {u"</a >", "0@0+5[a]", ""},
+      {u"</>", "0@0+3[]", ""},
+      {u"<?xml version='1.0'?>", "16@0+21[xml]", ""},
+      {u"<?xml?>", "16@0+7[xml?]", ""},
+      {u"<?>", "16@0+3[]", ""},
+      {u"<?a > b?>", "16@0+9[a]", ""},
+      {u"<!-->", "32@0+5", ""},
+      {u"<!-- a > b -- >-->", "32@0+18", ""},
+      {u"<![CDATA[<a>]]>", "8@0+15", ""},
+      {u"<![CDATA[]>]]]>", "8@0+15", ""},
+      {u"<!DOCTYPE a><a/>", "64@0+12 1@12+4/[a]", ""},
+      {u"<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ATTLIST a b CDATA '>'><!-- > --><?p >?>]><a/>",
+       "64@0+78 1@78+4/[a]", ""},
+      // Errors inside a declaration that ends are dropped with it.
+      {u"<!DOCTYPE a [<!x><![C>]>", "64@0+24", ""},
+      // Syntax errors: the node runs to ">" (after it) or "<" (before it).
+      {u"< a>", "-1@0+4", "<first_tag_syntax offset=\"0\"/>"},
+      {u"x<1>", "2@0+1 -1@1+3", "<first_tag_syntax offset=\"1\"/>"},
+      {u"<>b<a/>", "-1@0+3 1@3+4/[a]", "<first_tag_syntax offset=\"0\"/>"},
+      {u"<!x>", "-1@0+4", "<exclamation_tag_syntax offset=\"0\"/>"},
+      {u"<!-x>", "-1@0+5", "<comment_tag_syntax offset=\"0\"/>"},
+      {u"<![x>", "-1@0+5", "<cdata_section_syntax offset=\"0\"/>"},
+      {u"<!x='>'>", "-1@0+8", "<exclamation_tag_syntax offset=\"0\"/>"},
+      {u"<!x='<'>", "-1@0+5 -1@5+3",
+       "<exclamation_tag_syntax offset=\"0\"/><first_tag_syntax offset=\"5\"/>"},
+      // The text ends inside markup.
+      {u"<a", "-1@0+2", "<unterminated_tag_syntax type=\"start_tag\" offset=\"0\"/>"},
+      {u"<a b='>", "-1@0+7", "<unterminated_tag_syntax type=\"start_tag\" offset=\"0\"/>"},
+      {u"x</a", "2@0+1 -1@1+3", "<unterminated_tag_syntax type=\"end_tag\" offset=\"1\"/>"},
+      {u"<!-- a", "-1@0+6", "<unterminated_tag_syntax type=\"comment\" offset=\"0\"/>"},
+      {u"<![CDATA[a>", "-1@0+11", "<unterminated_tag_syntax type=\"cdata_section\" offset=\"0\"/>"},
+      {u"<?a", "-1@0+3", "<unterminated_tag_syntax type=\"processing_instruction\" offset=\"0\"/>"},
+      {u"<", "-1@0+1", "<unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
+      {u"<![", "-1@0+3", "<unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
+      {u"< a", "-1@0+3",
+       "<first_tag_syntax offset=\"0\"/><unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
+      {u"<!DOCTYPE a [<!ELEMENT a ANY><!x>", "-1@0+33",
+       "<doctype_tag_syntax offset=\"29\"/>"
+       "<unterminated_tag_syntax type=\"document_type\" offset=\"0\"/>"},
+      {u"<!DOCTYPE a [<!-- x", "-1@0+19",
+       "<unterminated_tag_syntax type=\"document_type\" offset=\"0\"/>"},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(Narrow(c.text));
+    Scanned s = ScanAll(c.text);
+    EXPECT_EQ(s.nodes, c.nodes);
+    EXPECT_EQ(s.errors, c.errors);
+  }
+}
+
+// The text ends at the cursor's length or at a 0 unit, whichever comes first.
+TEST(XmlScanner, StopsAtLengthOrZeroUnit) {
+  EXPECT_EQ(ScanAll(std::u16string(u"<a/>\0<b/>", 9)).nodes, "1@0+4/[a]");
+  XmlScanCursor cursor;
+  const char16_t text[] = u"<a/><b/>";
+  cursor.text = text;
+  cursor.length = 6;
+  XmlScanNode node;
+  EXPECT_EQ(ScanNode(cursor, node), kXmlNodeStartTag);
+  EXPECT_EQ(ScanNode(cursor, node), kXmlNodeError);
+  EXPECT_EQ(node.length, 2);
+  EXPECT_EQ(ScanNode(cursor, node), kXmlNodeEnd);
+  EXPECT_EQ(ScanNode(cursor, node), kXmlNodeEnd);
+}
+
+// Long runs go through the vectorised skipping; results must not depend on where a special
+// character falls relative to an 8-unit block.
+TEST(XmlScanner, LongRunsEndAtEveryPosition) {
+  for (int n = 0; n < 40; ++n) {
+    SCOPED_TRACE(n);
+    const std::u16string run(static_cast<size_t>(n), u'x');
+    EXPECT_EQ(ScanAll(u"<a b='" + run + u"'/>").nodes, "1@0+" + std::to_string(n + 9) + "/[a]");
+    EXPECT_EQ(ScanAll(u"y" + run + u"<a/>").nodes,
+              "2@0+" + std::to_string(n + 1) + " 1@" + std::to_string(n + 1) + "+4/[a]");
+    EXPECT_EQ(ScanAll(u"<!--" + run + u"-->").nodes, "32@0+" + std::to_string(n + 7));
+    EXPECT_EQ(ScanAll(u"<a b='" + run).errors,
+              "<unterminated_tag_syntax type=\"start_tag\" offset=\"0\"/>");
+  }
+}
+
+}  // namespace
