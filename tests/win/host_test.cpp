@@ -41,11 +41,13 @@ TEST(HostLoadsModule, OperationsAnswerThroughTheVtableBeforeAnyLoad) {
   // Before LoadUserConfig the queries answer from the defaults and saves fail for want of a
   // file name.
   EXPECT_EQ(helper->GetLastSaveTime(), 0u);
-  EXPECT_FALSE(helper->SetEnable(!helper->IsDisableLWin(), 1234));
-  EXPECT_EQ(helper->GetLastSaveTime(), 0u);
+  // One of the two changes the switch; neither can be saved.
+  EXPECT_FALSE(helper->SetEnable(true, 1234));
+  EXPECT_FALSE(helper->SetEnable(false, 1234));
   unsigned char table[KEYFORGE_KEY_TABLE_SIZE + 1];
   table[KEYFORGE_KEY_TABLE_SIZE] = 0xA5;
-  helper->GetKeyTable(table);
+  EXPECT_TRUE(helper->GetKeyTable(table));
+  EXPECT_FALSE(helper->GetKeyTable(nullptr));
   EXPECT_EQ(table[KEYFORGE_KEY_TABLE_SIZE], 0xA5) << "wrote past the 1150-byte table";
 }
 
