@@ -169,7 +169,9 @@ TEST_F(LoadFileTest, MissingFileFails) {
   EXPECT_EQ(flags, 0x9);  // untouched
   EXPECT_EQ(report.rfind(u"<file_error msg=\"", 0), 0u)
       << std::string(report.begin(), report.end());
-  EXPECT_NE(report.find(u" n=\"2\"/>"), std::u16string::npos);
+  // The file or its folder is not found (Windows names the folder).
+  EXPECT_TRUE(report.find(u" n=\"2\"/>") != std::u16string::npos ||
+              report.find(u" n=\"3\"/>") != std::u16string::npos);
   // Optional outputs may be left out.
   EXPECT_FALSE(CXmlDocument::LoadFile(u"/no/such/folder/file.xml", text));
 }
