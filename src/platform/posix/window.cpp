@@ -621,13 +621,6 @@ bool PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-UINT RegisterWindowMessageW(const char16_t* name) {
-  static std::map<std::u16string, UINT> registered;
-  if (!name || !*name) return 0;
-  auto found = registered.emplace(name, 0xC000 + static_cast<UINT>(registered.size()));
-  return found.first->second;
-}
-
 bool SetWindowTextW(HWND hwnd, std::u16string_view text) {
   std::u16string buffer(text);
   return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(buffer.c_str())) != 0;

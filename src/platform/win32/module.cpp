@@ -36,7 +36,10 @@ ModuleHandle LoadLibraryW(const char16_t* path) {
 }
 
 void* GetProcAddress(ModuleHandle module, const char* name) {
-  if (!module || !name) return nullptr;
+  if (!module || !name) {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
   return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
