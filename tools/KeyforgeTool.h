@@ -42,3 +42,6 @@ int CheckCommand(const ConfigFile& file, std::ostream& out);
 int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
 int TableCommand(const std::string& path, const std::string& modulePath, bool raw,
                  std::ostream& out);
+// The platform configuration file (lang\VelaConfig.xml): how it reads, and a lookup.
+int XmlCommand(const std::string& path, std::ostream& out);
+int LookupCommand(int argc, char** argv, std::ostream& out);

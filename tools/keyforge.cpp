@@ -28,6 +28,11 @@ Usage:
                                  the conflict rules of the settings dialog, and save the file the
                                  way the module does (the old file stays whole if writing fails;
                                  the save stamp stays unless --stamp gives one)
+  keyforge xml FILE              a platform configuration file (lang\VelaConfig.xml): the
+                                 encoding detected, the load and parse events, the elements, and
+                                 the records the platform configuration list keeps
+  keyforge lookup FILE TYPE SYMBOL LANGID MODULE
+                                 the value the module's lookup finds in that file
   keyforge --help
 
 Settings of set:
@@ -87,7 +92,8 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() < 2) {
-    std::cerr << "usage: keyforge show|json|check|table|set FILE ... (keyforge --help)\n";
+    std::cerr
+        << "usage: keyforge show|json|check|table|set|xml|lookup FILE ... (keyforge --help)\n";
     return kExitUsage;
   }
   const std::string command = args[0];
@@ -98,6 +104,11 @@ int main(int argc, char** argv) {
                               std::cout)
                : Fail(kExitUsage, "", "table takes one file");
   if (raw) return Fail(kExitUsage, "", "--raw belongs to table");
+  if (command == "xml")
+    return args.size() == 2 ? XmlCommand(path, std::cout)
+                            : Fail(kExitUsage, "", "xml takes one file");
+  if (command == "lookup")
+    return LookupCommand(static_cast<int>(args.size()) - 1, args.data() + 1, std::cout);
   ConfigFile file(path);
   if (command == "set")
     return SetCommand(file, static_cast<int>(args.size()) - 2, args.data() + 2, std::cout);
