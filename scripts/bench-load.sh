@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of file loading: LoadFile + Parse of a config-like UTF-8 file against pugixml,
-# TinyXML-2, expat and libxml2 (optimised build in build/bench). An argument names another file.
+# TinyXML-2, expat and libxml2 (optimised build in build/bench). Arguments: another file ("-" for
+# the generated one) and the number of rounds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh" >/dev/null
