@@ -32,8 +32,8 @@ struct CharTable {
     for (char c : {'=', '"', '\'', '>', '\0'}) cls[int(c)] |= kCharTagSpecial;
     for (int c = 'A'; c <= 'Z'; ++c) cls[c] |= kCharTagStart;
     for (int c = 97; c < 128; ++c) cls[c] |= kCharTagStart;
-    cls['_'] |= kCharTagStart;
-    cls[':'] |= kCharTagStart;
+    cls[int('_')] |= kCharTagStart;
+    cls[int(':')] |= kCharTagStart;
   }
 };
 constexpr CharTable kTable;
@@ -62,26 +62,6 @@ inline const char16_t* FindFirstOf(const char16_t* p, const char16_t* end, char1
 #endif
   for (; p < end; ++p)
     if (*p == a || *p == b || *p == 0) return p;
-  return end;
-}
-
-// The same with three characters besides 0.
-inline const char16_t* FindFirstOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b,
-                                   char16_t c) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-  const __m128i zero = _mm_setzero_si128();
-  for (; end - p >= 8; p += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                               _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, zero)));
-    if (int mask = _mm_movemask_epi8(hit)) return p + (__builtin_ctz(mask) >> 1);
-  }
-#endif
-  for (; p < end; ++p)
-    if (*p == a || *p == b || *p == c || *p == 0) return p;
   return end;
 }
 
