@@ -1,0 +1,33 @@
+// What a load of the key configuration file found: the structural fault that made it reset
+// the configuration, and the keys that the conflict rules refused (stored as no key).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/KeyConfig.h"
+
+struct RefusedKey {
+  int scheme = 0;
+  std::string element;   // HeroSkillKey, ItemKey, MouseKey, HotKey, ComboKey or a toggle name
+  int slot = -1;         // the id of the Key; -1 for the combination key and the toggles
+  uint32_t value = 0;    // the key read (a remap: the whole pair; the combination key: Key_D)
+  KeyConflict conflict;  // why it was refused
+};
+
+struct KeyFileReport {
+  bool opened = false;  // the file could be opened
+  std::string fault;    // empty when the file loaded; else what made the load fail
+  int row = 0;          // where (1-based; 0 when unknown)
+  int column = 0;
+  std::vector<RefusedKey> refused;
+};
+
+// Bounds of the narrow file names handed to the configuration file code: the host converts its
+// path into a buffer of this many bytes, the terminating zero included.
+constexpr size_t kMaxConfigFileName = 260;
+
+// The host's wide path as the narrow file name of the system code page. False when the path is
+// empty, does not fit kMaxConfigFileName bytes, or has no exact spelling in that code page;
+// `name` is then empty. A cut or substituted name could open or overwrite another file.
+bool ConvertConfigPath(const std::u16string& path, char (&name)[kMaxConfigFileName]);

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/KeyConfigFile.h"
+#include "config/test_configs.h"
+#include "platform/file.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class KeyConfigFile : public ::testing::Test {
+ protected:
+  TempFolder folder_;
+  std::string file_ = folder_.File("keys.xml");
+
+  // Saves `config` and rewrites the file after `edit` changed its document.
+  void WriteEdited(CKeyConfig config, const std::function<void(TiXmlElement&)>& edit) {
+    ASSERT_TRUE(config.SaveToFile(file_.c_str(), 1300000000));
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(file_.c_str()));
+    edit(*document.FirstChildElement("KeyInfo"));
+    ASSERT_TRUE(document.SaveFile(file_.c_str()));
+  }
+};
+
+TiXmlElement* Scheme(TiXmlElement& root, int scheme) {
+  return scheme == 0 ? &root
+                     : root.FirstChildElement(("KeyInfo_" + std::to_string(scheme)).c_str());
+}
+
+TiXmlElement* Path(TiXmlElement& root, int scheme, const std::vector<std::string>& names) {
+  TiXmlElement* element = Scheme(root, scheme);
+  for (const std::string& name : names) element = element->FirstChildElement(name.c_str());
+  return element;
+}
+
+// The n-th Key (or Chat) child of a list element.
+TiXmlElement* Nth(TiXmlElement* list, int n, const char* name = "Key") {
+  TiXmlElement* child = list->FirstChildElement(name);
+  while (n-- > 0) child = child->NextSiblingElement(name);
+  return child;
+}
+
+void SetText(TiXmlElement* element, const std::string& text) {
+  element->Clear();
+  element->LinkEndChild(new TiXmlText(text));
+}
+
+TEST_F(KeyConfigFile, SaveAndLoadKeepEveryField) {
+  CKeyConfig saved = FullConfig();
+  ASSERT_TRUE(saved.SaveToFile(file_.c_str(), 1300000000));
+  EXPECT_EQ(saved.m_nLastSaveTime, 1300000000u);
+  CKeyConfig loaded;
+  KeyFileReport report;
+  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u"profile.ini", &report)) << report.fault;
+  EXPECT_TRUE(loaded.EqualSettings(saved));
+  EXPECT_EQ(loaded.m_strProfilePath, u"profile.ini");
+  EXPECT_TRUE(report.refused.empty());
+  std::string message;
+  loaded.GetQuickChatMsg(0, 1, message);
+  EXPECT_EQ(message, "  a < b && c > d \"'  ");
+  loaded.GetQuickChatMsg(0, 3, message);
+  EXPECT_EQ(message, "大家好，我是新手\n请多关照");
+  EXPECT_EQ(folder_.Listing(), "keys.xml ");
+}
+
+TEST_F(KeyConfigFile, WrittenFileHasTheDeclarationNamesAndOrder) {
+  CKeyConfig config = FullConfig();
+  ASSERT_TRUE(config.SaveToFile(file_.c_str(), 7));
+  const std::string text = TempFolder::Read(file_);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"gb2312\" ?>", 0), 0u) << text;
+  EXPECT_NE(text.find("<KeyInfo enable=\"1\" index=\"1\">"), std::string::npos);
+  EXPECT_NE(text.find("<Chat id=\"0\">集合 0 &lt;&amp;&gt;</Chat>"), std::string::npos);
+  EXPECT_NE(text.find("<Chat id=\"5\"></Chat>"), std::string::npos);
+
+  TiXmlDocument document;
+  ASSERT_TRUE(document.LoadFile(file_.c_str()));
+  const std::vector<std::string> scheme = {
+      "HeroSkillKey",   "ItemKey",          "MouseKey",       "DisableLWinFlag", "LockMouseFlag",
+      "ShowFBloodFlag", "ShowEBloodFlag",   "ViewNoDragFlag", "StartJSQFlag",    "HotKey",
+      "ComboKey",       "NumComboKeyIndex", "ShowFBlood",     "ShowEBlood",      "HotkeyContrl",
+      "WinLockMouse",   "QuickChatKey",     "QuickChatIndex", "QuickChat"};
+  std::vector<std::string> expected = {"LastSaveTime"};
+  expected.insert(expected.end(), scheme.begin(), scheme.end());
+  expected.push_back("KeyInfo_1");
+  expected.push_back("KeyInfo_2");
+  auto names = [](const TiXmlElement* parent) {
+    std::vector<std::string> out;
+    for (const TiXmlElement* e = parent->FirstChildElement(); e; e = e->NextSiblingElement())
+      out.push_back(e->Value());
+    return out;
+  };
+  TiXmlElement* root = document.FirstChildElement("KeyInfo");
+  EXPECT_EQ(names(root), expected);
+  EXPECT_EQ(names(root->FirstChildElement("KeyInfo_2")), scheme);
+  EXPECT_STREQ(root->FirstChildElement("LastSaveTime")->GetText(), "7");
+  std::vector<std::string> itemIds;
+  for (TiXmlElement* key = Path(*root, 1, {"ItemKey"})->FirstChildElement(); key;
+       key = key->NextSiblingElement())
+    itemIds.push_back(key->Attribute("id"));
+  EXPECT_EQ(itemIds, (std::vector<std::string>{"103", "104", "100", "101", "97", "98"}));
+  EXPECT_EQ(names(Path(*root, 0, {"ComboKey"})),
+            (std::vector<std::string>{"Key_A", "Key_B", "Key_C", "Key_D"}));
+  EXPECT_EQ(names(Path(*root, 0, {"HotKey", "Key"})), (std::vector<std::string>{"Src", "Dest"}));
+  EXPECT_STREQ(Path(*root, 0, {"HotKey", "Key", "Src"})->GetText(), "16640");
+  EXPECT_STREQ(Path(*root, 0, {"MouseKey", "Key"})->NextSiblingElement()->GetText(), "65280");
+}
+
+TEST_F(KeyConfigFile, EveryUnsignedStampReadsBackAsWritten) {
+  for (uint32_t stamp : {0u, 1u, 1300000000u, 2147483647u, 2147483648u, 4294967295u}) {
+    SCOPED_TRACE(stamp);
+    CKeyConfig config;
+    ASSERT_TRUE(config.SaveToFile(file_.c_str(), stamp));
+    CKeyConfig loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+    EXPECT_EQ(loaded.m_nLastSaveTime, stamp);
+  }
+  const std::pair<std::string, uint32_t> texts[] = {
+      {" -1", 4294967295u}, {"12abc", 12}, {"abc", 0}, {"99999999999", 4294967295u}};
+  for (const auto& [text, stamp] : texts) {
+    SCOPED_TRACE(text);
+    WriteEdited(CKeyConfig(),
+                [&](TiXmlElement& root) { SetText(root.FirstChildElement("LastSaveTime"), text); });
+    CKeyConfig loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+    EXPECT_EQ(loaded.m_nLastSaveTime, stamp);
+  }
+}
+
+TEST_F(KeyConfigFile, StructuralFaultsResetEverythingAndFail) {
+  using Edit = std::function<void(TiXmlElement&)>;
+  std::vector<std::pair<std::string, Edit>> faults = {
+      {"no LastSaveTime",
+       [](TiXmlElement& r) { r.RemoveChild(r.FirstChildElement("LastSaveTime")); }},
+      {"LastSaveTime empty", [](TiXmlElement& r) { r.FirstChildElement("LastSaveTime")->Clear(); }},
+      {"hero Key without id",
+       [](TiXmlElement& r) { Nth(Path(r, 1, {"HeroSkillKey"}), 2)->RemoveAttribute("id"); }},
+      {"hero id 6",
+       [](TiXmlElement& r) { Nth(Path(r, 1, {"HeroSkillKey"}), 5)->SetAttribute("id", 6); }},
+      {"item id 102",
+       [](TiXmlElement& r) { Nth(Path(r, 2, {"ItemKey"}), 0)->SetAttribute("id", 102); }},
+      {"item id 0",
+       [](TiXmlElement& r) { Nth(Path(r, 0, {"ItemKey"}), 0)->SetAttribute("id", 0); }},
+      {"mouse id 3",
+       [](TiXmlElement& r) { Nth(Path(r, 0, {"MouseKey"}), 2)->SetAttribute("id", 3); }},
+      {"remap id 5",
+       [](TiXmlElement& r) { Nth(Path(r, 1, {"HotKey"}), 4)->SetAttribute("id", 5); }},
+      {"chat id 8",
+       [](TiXmlElement& r) { Nth(Path(r, 2, {"QuickChat"}), 7, "Chat")->SetAttribute("id", 8); }},
+      {"chat id -1",
+       [](TiXmlElement& r) { Nth(Path(r, 0, {"QuickChat"}), 0, "Chat")->SetAttribute("id", -1); }},
+      {"chat without id",
+       [](TiXmlElement& r) { Nth(Path(r, 0, {"QuickChat"}), 3, "Chat")->RemoveAttribute("id"); }},
+      {"hero Key empty", [](TiXmlElement& r) { Nth(Path(r, 2, {"HeroSkillKey"}), 0)->Clear(); }},
+      {"remap without Src",
+       [](TiXmlElement& r) {
+         auto k = Path(r, 1, {"HotKey", "Key"});
+         k->RemoveChild(k->FirstChildElement("Src"));
+       }},
+      {"remap without Dest",
+       [](TiXmlElement& r) {
+         auto k = Path(r, 1, {"HotKey", "Key"});
+         k->RemoveChild(k->FirstChildElement("Dest"));
+       }},
+      {"remap Dest empty",
+       [](TiXmlElement& r) {
+         Path(r, 0, {"HotKey", "Key", "Dest"})->Clear();
+       }},
+      {"combo without Key_C",
+       [](TiXmlElement& r) {
+         auto c = Path(r, 2, {"ComboKey"});
+         c->RemoveChild(c->FirstChildElement("Key_C"));
+       }},
+      {"combo Key_D empty",
+       [](TiXmlElement& r) {
+         Path(r, 0, {"ComboKey", "Key_D"})->Clear();
+       }},
+  };
+  const char* textElements[] = {"DisableLWinFlag", "StartJSQFlag", "NumComboKeyIndex",
+                                "ShowFBlood",      "QuickChatKey", "QuickChatIndex"};
+  for (const char* name : textElements)
+    faults.push_back(
+        {std::string(name) + " empty", [name](TiXmlElement& r) { Path(r, 2, {name})->Clear(); }});
+  for (const char* name :
+       {"HeroSkillKey", "ItemKey", "MouseKey", "DisableLWinFlag", "LockMouseFlag", "ShowFBloodFlag",
+        "ShowEBloodFlag", "ViewNoDragFlag", "StartJSQFlag", "HotKey", "ComboKey",
+        "NumComboKeyIndex", "ShowFBlood", "ShowEBlood", "HotkeyContrl", "WinLockMouse",
+        "QuickChatKey", "QuickChatIndex", "QuickChat"})
+    faults.push_back({std::string("no ") + name, [name](TiXmlElement& r) {
+                        TiXmlElement* scheme = Scheme(r, 1);
+                        scheme->RemoveChild(scheme->FirstChildElement(name));
+                      }});
+
+  for (const auto& [name, edit] : faults) {
+    SCOPED_TRACE(name);
+    WriteEdited(FullConfig(), edit);
+    CKeyConfig loaded = FullConfig();
+    KeyFileReport report;
+    EXPECT_FALSE(loaded.LoadFromFile(file_.c_str(), u"kept", &report));
+    EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
+    EXPECT_EQ(loaded.m_strProfilePath, u"kept");
+    EXPECT_FALSE(report.fault.empty());
+    EXPECT_GT(report.row, 0);
+  }
+}
+
+TEST_F(KeyConfigFile, UnreadableFilesFailWithTheDefaults) {
+  const std::pair<const char*, std::string> files[] = {
+      {"not XML", "<KeyInfo enable=\"1\"><LastSaveTime>5</Last"},
+      {"no KeyInfo", "<?xml version=\"1.0\" encoding=\"gb2312\" ?><Keys enable=\"1\"/>"},
+      {"empty", ""},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    TempFolder::Write(file_, bytes);
+    CKeyConfig loaded = FullConfig();
+    KeyFileReport report;
+    EXPECT_FALSE(loaded.LoadFromFile(file_.c_str(), u"", &report));
+    EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
+    EXPECT_TRUE(report.opened);
+    EXPECT_FALSE(report.fault.empty());
+  }
+  CKeyConfig loaded = FullConfig();
+  KeyFileReport report;
+  EXPECT_FALSE(loaded.LoadFromFile(folder_.File("missing.xml").c_str(), u"", &report));
+  EXPECT_FALSE(report.opened);
+  EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
+  EXPECT_FALSE(loaded.LoadFromFile("", u""));
+  EXPECT_FALSE(loaded.LoadFromFile(nullptr, u""));
+}
+
+TEST_F(KeyConfigFile, LenientReadingOfAttributesAndMissingSchemes) {
+  WriteEdited(FullConfig(), [](TiXmlElement& r) {
+    r.RemoveAttribute("enable");
+    r.RemoveAttribute("index");
+    r.SetAttribute("on", "1");  // the switch is the first attribute, whatever its name
+    r.SetAttribute("index", "7");
+    r.RemoveChild(r.FirstChildElement("KeyInfo_2"));
+    TiXmlElement* key = Nth(Path(r, 0, {"HeroSkillKey"}), 0);
+    key->RemoveAttribute("id");
+    key->SetAttribute("slot", "0");
+    SetText(Path(r, 0, {"LockMouseFlag"}), "01");
+    SetText(Path(r, 0, {"ShowFBloodFlag"}), "2");
+    SetText(Path(r, 1, {"ViewNoDragFlag"}), " 1 and more");
+    Nth(Path(r, 1, {"QuickChat"}), 0, "Chat")->Clear();
+  });
+  CKeyConfig loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+  EXPECT_TRUE(loaded.m_bEnable);
+  EXPECT_EQ(loaded.m_nCurScheme, 0);
+  KeyValue key = 0;
+  loaded.GetHeroSkillKey(0, 0, key);
+  EXPECT_EQ(key, 'Q' << 8);
+  EXPECT_TRUE(loaded.m_bLockMouse[0]);
+  EXPECT_FALSE(loaded.m_bShowFBlood[0]);
+  EXPECT_TRUE(loaded.m_bViewNoDrag[1]);
+  std::string message = "x";
+  loaded.GetQuickChatMsg(1, 0, message);
+  EXPECT_EQ(message, "");
+  // Scheme 2 keeps its defaults.
+  CKeyConfig defaults;
+  EXPECT_EQ(loaded.m_mapHeroSkillKey[2], defaults.m_mapHeroSkillKey[2]);
+  EXPECT_EQ(loaded.m_nQuickChatIndex[2], 1);
+
+  WriteEdited(CKeyConfig(), [](TiXmlElement& r) {
+    r.RemoveAttribute("enable");
+    r.RemoveAttribute("index");
+  });
+  loaded.m_bEnable = true;
+  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+  EXPECT_FALSE(loaded.m_bEnable);
+}
+
+TEST_F(KeyConfigFile, RefusedKeysLoadAsNoKeyAndTheLoadSucceeds) {
+  WriteEdited(CKeyConfig(), [](TiXmlElement& r) {
+    SetText(Nth(Path(r, 0, {"HeroSkillKey"}), 0), "16647");  // Ctrl+Alt+A with the Shift bit
+    SetText(Nth(Path(r, 0, {"HeroSkillKey"}), 1), "16646");  // the same key again
+    SetText(Nth(Path(r, 0, {"MouseKey"}), 0), "16646");      // mouse keys are checked too
+    SetText(Nth(Path(r, 0, {"ItemKey"}), 0), "29188");       // Alt+F3: a chat key
+    SetText(Nth(Path(r, 0, {"ItemKey"}), 1), "2048");        // Backspace
+    SetText(Path(r, 0, {"HotKey", "Key", "Src"}), "16640");
+    SetText(Path(r, 0, {"HotKey", "Key", "Dest"}), "16646");
+    SetText(Path(r, 0, {"ComboKey", "Key_A"}), "4352");
+    SetText(Path(r, 0, {"ComboKey", "Key_D"}), "16646");
+    SetText(Path(r, 0, {"ShowEBlood"}), "16646");
+    SetText(Path(r, 0, {"QuickChatKey"}), "20736");
+    // Scheme 1: the same key is free there; preset 2 goes in, chat set 0 is then refused.
+    SetText(Nth(Path(r, 1, {"HeroSkillKey"}), 0), "16646");
+    SetText(Path(r, 1, {"NumComboKeyIndex"}), "2");
+    SetText(Path(r, 1, {"QuickChatIndex"}), "0");
+    SetText(Path(r, 2, {"NumComboKeyIndex"}), "5");
+  });
+  CKeyConfig loaded;
+  KeyFileReport report;
+  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u"", &report)) << report.fault;
+  KeyValue key = 0;
+  uint32_t first = 0, second = 0, pair = 0;
+  loaded.GetHeroSkillKey(0, 0, key);
+  EXPECT_EQ(key, 16646);
+  loaded.GetHeroSkillKey(0, 1, key);
+  EXPECT_EQ(key, KEY_NONE);
+  loaded.GetMouseKey(0, 0, key);
+  EXPECT_EQ(key, KEY_NONE);
+  loaded.GetItemKey(0, 0x67, key);
+  EXPECT_EQ(key, KEY_NONE);
+  loaded.GetItemKey(0, 0x68, key);
+  EXPECT_EQ(key, KEY_NONE);
+  loaded.GetHotKey(0, 0, pair);
+  EXPECT_EQ(pair, CKeyConfig::kNoHotKey);
+  loaded.GetComboKey(0, first, second);
+  EXPECT_EQ(first, CKeyConfig::kNoHotKey);
+  EXPECT_EQ(second, CKeyConfig::kNoHotKey);
+  EXPECT_EQ(loaded.m_wShowEBloodKey[0], KEY_NONE);
+  EXPECT_EQ(loaded.m_wQuickChatKey[0], 20736);
+  loaded.GetHeroSkillKey(1, 0, key);
+  EXPECT_EQ(key, 16646);
+  EXPECT_EQ(loaded.m_nNumComboKeyIndex[1], 2);
+  EXPECT_EQ(loaded.m_nQuickChatIndex[1], 1);
+  EXPECT_EQ(loaded.m_nNumComboKeyIndex[2], -1);
+
+  std::vector<std::string> refused;
+  for (const RefusedKey& r : report.refused)
+    refused.push_back(std::to_string(r.scheme) + " " + r.element + " " + std::to_string(r.slot));
+  EXPECT_EQ(refused, (std::vector<std::string>{"0 HeroSkillKey 1", "0 MouseKey 0", "0 ItemKey 103",
+                                               "0 ItemKey 104", "0 HotKey 0", "0 ComboKey -1",
+                                               "0 ShowEBlood -1"}));
+  EXPECT_EQ(report.refused[0].conflict.use, KeyUse::HeroSkill);
+  EXPECT_EQ(report.refused[2].conflict.use, KeyUse::QuickChatSet);
+  EXPECT_EQ(report.refused[3].conflict.use, KeyUse::Reserved);
+}
+
+TEST_F(KeyConfigFile, RemapsTakeTheWholePairWhenAccepted) {
+  WriteEdited(CKeyConfig(), [](TiXmlElement& r) {
+    SetText(Path(r, 0, {"HotKey", "Key", "Src"}), "16640");  // A -> KEY_NONE: Dest unchanged
+  });
+  CKeyConfig loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+  uint32_t pair = 0;
+  loaded.GetHotKey(0, 0, pair);
+  EXPECT_EQ(pair, Pair(0x4100, KEY_NONE));
+}
+
+TEST_F(KeyConfigFile, FailedSavesLeaveThePreviousFileAsItWas) {
+  CKeyConfig previous = FullConfig();
+  ASSERT_TRUE(previous.SaveToFile(file_.c_str(), 1));
+  const std::string before = TempFolder::Read(file_);
+  for (int step = 0; step < static_cast<int>(plat::SaveStep::Count); ++step) {
+    SCOPED_TRACE(step);
+    CKeyConfig changed;
+    plat::FailNextSaveAt(static_cast<plat::SaveStep>(step));
+    EXPECT_FALSE(changed.SaveToFile(file_.c_str(), 99));
+    EXPECT_EQ(changed.m_nLastSaveTime, 99u);  // the stamp is taken before writing
+    EXPECT_EQ(TempFolder::Read(file_), before);
+    EXPECT_EQ(folder_.Listing(), "keys.xml ");
+  }
+  // The injection is used up: the next save goes through.
+  CKeyConfig changed;
+  EXPECT_TRUE(changed.SaveToFile(file_.c_str(), 99));
+  EXPECT_NE(TempFolder::Read(file_), before);
+
+  EXPECT_FALSE(changed.SaveToFile(folder_.File("no/such/folder.xml").c_str(), 1));
+  EXPECT_FALSE(changed.SaveToFile("", 1));
+  EXPECT_EQ(folder_.Listing(), "keys.xml ");
+}
+
+TEST(ConfigPath, ConvertsOnlyWhatFitsExactly) {
+  char name[kMaxConfigFileName];
+  EXPECT_TRUE(ConvertConfigPath(u"C:\\用户\\keys.xml", name));
+  EXPECT_STREQ(name, "C:\\用户\\keys.xml");
+  const std::u16string fits(259, u'a'), tooLong(260, u'a');
+  EXPECT_TRUE(ConvertConfigPath(fits, name));
+  EXPECT_EQ(std::string(name), std::string(259, 'a'));
+  // 86 Chinese characters are 258 bytes in UTF-8, 87 are 261.
+  EXPECT_TRUE(ConvertConfigPath(std::u16string(86, u'键'), name));
+  const std::u16string bad[] = {tooLong, std::u16string(87, u'键'), u"", u"a\xD800.xml",
+                                std::u16string(u"a\0b", 3)};
+  for (const std::u16string& path : bad) {
+    SCOPED_TRACE(path.size());
+    std::fill(std::begin(name), std::end(name), 'x');
+    EXPECT_FALSE(ConvertConfigPath(path, name));
+    EXPECT_EQ(name[0], 0);
+  }
+}
+
+}  // namespace
