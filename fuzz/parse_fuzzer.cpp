@@ -9,8 +9,8 @@
 
 namespace {
 
-#define CHECK(cond) \
-  do {              \
+#define CHECK(cond)                \
+  do {                             \
     if (!(cond)) __builtin_trap(); \
   } while (0)
 
@@ -46,7 +46,8 @@ uint32_t CheckSubtree(const CXmlDocument& doc, uint32_t parent) {
   uint32_t count = 0, prev = 0, n = first;
   for (; n; prev = n, n = index[n].nextSibling) {
     CHECK(n < doc.ElementCount() && index[n].parent == parent);
-    CHECK(n == first || (index[n].prevSibling == prev && !(index[n].flagsLevel & kXmlElemFirstChild)));
+    CHECK(n == first ||
+          (index[n].prevSibling == prev && !(index[n].flagsLevel & kXmlElemFirstChild)));
     CHECK(index[n].start + index[n].length <= doc.text.size());
     CHECK(index[n].StartTagLength() <= index[n].length);
     count += 1 + CheckSubtree(doc, n);

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 bool IsSpace(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
