@@ -1,25 +1,85 @@
 // The host operations that move the live configuration between the host, the key
 // configuration file and the runtime key table.
+#include <cstring>
+
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
+#include "config/RuntimeKeyTable.h"
 #include "host/KeyforgeHelperImpl.h"
 
-bool CKeyforgeHelperImpl::LoadUserConfig(const KfWideChar*, const KfWideChar*) {
-  return false;
+namespace {
+
+static_assert(sizeof(KfWideChar) == sizeof(char16_t), "host strings are UTF-16");
+
+std::u16string HostString(const KfWideChar* text) {
+  return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
 }
 
-bool CKeyforgeHelperImpl::GetKeyTable(unsigned char*) {
-  return false;
+// Takes a group of six keys from the host's table when any of its bytes differs from the
+// reference: each key through the validating setter, in slot order, a refused one as no key.
+template <typename Set>
+bool TakeKeyGroup(const unsigned char* table, const unsigned char* reference, size_t offset,
+                  Set set) {
+  if (std::memcmp(table + offset, reference + offset, 12) == 0) return false;
+  for (int i = 0; i < 6; ++i)
+    if (!set(i, keytable::Read16(table, offset + 2 * i), true)) set(i, KEY_NONE, false);
+  return true;
 }
 
-bool CKeyforgeHelperImpl::SetEnable(bool, unsigned int) {
-  return false;
-}
-
-int CKeyforgeHelperImpl::ApplyKeyTable(const unsigned char*, unsigned int) {
-  return 0;
-}
+}  // namespace
 
 bool CKeyforgeHelperImpl::ConfigFileName(char (&name)[260]) const {
-  name[0] = 0;
-  return false;
+  return ConvertConfigPath(m_strConfigPath, name);
+}
+
+bool CKeyforgeHelperImpl::LoadUserConfig(const KfWideChar* configPath,
+                                         const KfWideChar* profilePath) {
+  if (!configPath) return false;
+  m_strConfigPath = HostString(configPath);
+  // A path that cannot be named exactly loads nothing: the configuration is reset as for a
+  // missing file, and later saves fail the same way.
+  char name[260];
+  ConfigFileName(name);
+  return m_pConfig->LoadFromFile(name, HostString(profilePath));
+}
+
+bool CKeyforgeHelperImpl::GetKeyTable(unsigned char* table) {
+  if (!table) return false;
+  m_pConfig->BuildRuntimeKeyTable(table);
+  return true;
+}
+
+bool CKeyforgeHelperImpl::SetEnable(bool enable, unsigned int saveStamp) {
+  if (m_pConfig->m_bEnable == enable) return false;
+  // The new switch stays in memory even when the file cannot be written.
+  m_pConfig->m_bEnable = enable;
+  char name[260];
+  ConfigFileName(name);
+  return m_pConfig->SaveToFile(name, saveStamp);
+}
+
+int CKeyforgeHelperImpl::ApplyKeyTable(const unsigned char* table, unsigned int saveStamp) {
+  // A portable build cannot ask the system whether 1150 bytes at `table` are readable and
+  // writable; refusing a null table is the check that remains.
+  if (!table) return 0;
+  unsigned char reference[keytable::kSize];
+  GetKeyTable(reference);
+  CKeyConfig::SyncEditFromLive();
+  CKeyConfig& edit = CKeyConfig::GetEditConfig();
+  if (!edit.m_bEnable) return -1;
+
+  bool changed = TakeKeyGroup(table, reference, keytable::kHeroSkillKeys,
+                              [&](int slot, KeyValue key, bool validate) {
+                                return edit.SetHeroSkillKey(-1, slot, key, validate);
+                              });
+  changed |= TakeKeyGroup(table, reference, keytable::kItemKeys,
+                          [&](int slot, KeyValue key, bool validate) {
+                            return edit.SetItemKey(-1, edit.m_nItemSlotVk[slot], key, validate);
+                          });
+  if (!changed) return 1;
+  char name[260];
+  ConfigFileName(name);
+  if (!edit.SaveToFile(name, saveStamp)) return 1;
+  m_pConfig->Assign(edit);
+  return 2;
 }

@@ -1,0 +1,70 @@
+#include "config/RuntimeKeyTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "config/KeyConfig.h"
+
+namespace {
+
+// A key field is written only for a real key; the table marks an empty slot with 0.
+void WriteKey(unsigned char* table, size_t offset, uint32_t key) {
+  if (HasKey(key)) keytable::Write16(table, offset, key);
+}
+
+}  // namespace
+
+void CKeyConfig::BuildRuntimeKeyTable(unsigned char* table) const {
+  using namespace keytable;
+  const int s = m_nCurScheme;
+  std::memset(table, 0, kSize);
+  Write32(table, kTotalSize, kSize);
+
+  const bool options[] = {m_bDisableLWin[s], m_bLockMouse[s],  m_bShowFBlood[s],
+                          m_bShowEBlood[s],  m_bViewNoDrag[s], m_bStartJSQ[s]};
+  uint32_t flags = m_bEnable ? kFlagEnable : 0;
+  for (size_t bit = 0; bit < std::size(options); ++bit)
+    if (options[bit]) flags |= 1u << bit;
+  Write32(table, kFlags, flags);
+
+  for (const auto& [slot, key] : m_mapHeroSkillKey[s])
+    WriteKey(table, kHeroSkillKeys + 2 * slot, key);
+  for (const auto& [slot, key] : m_mapMouseKey[s]) WriteKey(table, kMouseKeys + 2 * slot, key);
+
+  // An active keypad preset replaces the user's item keys.
+  const int preset = m_nNumComboKeyIndex[s];
+  for (int i = 0; i < kItemSlots; ++i) {
+    KeyValue key = KEY_NONE;
+    if (preset >= 0 && preset < kPresets)
+      Write16(table, kItemKeys + 2 * i, m_wNumComboPreset[preset][i]);
+    else if (GetItemKey(s, m_nItemSlotVk[i], key))
+      WriteKey(table, kItemKeys + 2 * i, key);
+  }
+
+  WriteKey(table, kShowFBlood, m_wShowFBloodKey[s]);
+  WriteKey(table, kShowEBlood, m_wShowEBloodKey[s]);
+  WriteKey(table, kHotkeyContrl, m_wHotkeyContrlKey[s]);
+  WriteKey(table, kWinLockMouse, m_wWinLockMouseKey[s]);
+  WriteKey(table, kQuickChatKey, m_wQuickChatKey[s]);
+  table[kQuickChatSet] = static_cast<unsigned char>(m_nQuickChatIndex[s] & 0xFF);
+
+  // A remap needs both halves; the combination key needs Key_D.
+  for (const auto& [slot, pair] : m_mapHotKey[s])
+    if (HasKey(pair) && HasKey(pair >> 16)) Write32(table, kHotKeys + 4 * slot, pair);
+  if (HasKey(m_ComboKey[s].Key_D)) {
+    uint32_t first, second;
+    GetComboKey(s, first, second);
+    Write32(table, kComboKey, first);
+    Write32(table, kComboKey + 4, second);
+  }
+
+  // The messages follow one another, each cut to 41 bytes and ended with a zero.
+  size_t offset = kMessages;
+  for (int slot = 0; slot < kQuickChatSlots; ++slot) {
+    std::string text;
+    GetQuickChatMsg(s, slot, text);
+    const size_t length = std::min(text.size(), kMessageMax - 1);
+    std::memcpy(table + offset, text.data(), length);
+    offset += length + 1;
+  }
+}
