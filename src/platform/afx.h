@@ -365,7 +365,8 @@ class CDialog : public CWnd {
   virtual intptr_t DoModal();
 
   // Creates the dialog without a modal loop, e.g. a page: a child of `parent` when the
-  // template has WS_CHILD. Shown only if the template has WS_VISIBLE.
+  // template has WS_CHILD. Shown only if the template has WS_VISIBLE. (Headless only: a child
+  // template without a parent makes a top-level window, so that a page can be tested alone.)
   bool Create(UINT templateId, CWnd* parent = nullptr);
 
   // Ends the modal loop with `result` and hides the dialog; for a dialog made by Create it
@@ -388,7 +389,6 @@ class CDialog : public CWnd {
 
  private:
   LRESULT HandleInitDialog(WPARAM, LPARAM);
-  LRESULT HandleClose(WPARAM, LPARAM);
   friend struct WndAccess;
   bool m_bModalRunning = false;
 };

@@ -25,8 +25,8 @@
 // (a dialog opened from a script's click) take the next script in the queue.
 //
 // Message boxes: each MessageBoxW / AfxMessageBox is recorded and answered from the answer queue
-// (PushMessageBoxAnswer); with the queue empty, MB_OK boxes are answered IDOK and all others
-// IDCANCEL.
+// (PushMessageBoxAnswer); with the queue empty, MB_OK boxes are answered IDOK, MB_YESNO boxes
+// IDNO and all others IDCANCEL.
 #pragma once
 #include <functional>
 #include <initializer_list>
@@ -68,8 +68,8 @@ void Click(HWND wnd);
 // to the parent.
 void SelectComboItem(HWND combo, int index);
 // The user selects item `index` of a list box (LBN_SELCHANGE) and double-clicks it
-// (LBN_DBLCLK), both only with LBS_NOTIFY. index -1 clears the selection and double-clicks
-// an empty area (no notifications).
+// (LBN_DBLCLK), both only with LBS_NOTIFY. index -1 double-clicks an empty area: the selection
+// is cleared and only LBN_DBLCLK is sent.
 void DoubleClickListItem(HWND list, int index);
 // The mouse moves onto wnd (WM_SETCURSOR, WM_MOUSEMOVE), leaving the window it was over
 // before (WM_MOUSELEAVE there when it asked for it with TrackMouseEvent). Null: off all windows.

@@ -30,15 +30,15 @@ TEST(CodePage, RoundTripsChineseThroughUtf8AndGbk) {
 }
 
 TEST(CodePage, SizeQueryWithTerminatorCountsTheNul) {
-  EXPECT_EQ(plat::WideCharToMultiByte(plat::kCodePageUtf8, 0, u"ab", -1, nullptr, 0, nullptr,
-                                      nullptr),
-            3);
+  EXPECT_EQ(
+      plat::WideCharToMultiByte(plat::kCodePageUtf8, 0, u"ab", -1, nullptr, 0, nullptr, nullptr),
+      3);
   EXPECT_EQ(plat::MultiByteToWideChar(plat::kCodePageUtf8, 0, "\xE7\xAC\xAC", -1, nullptr, 0), 2);
 }
 
 TEST(CodePage, ReportsCharactersWithoutEquivalent) {
   bool used = false;
-  EXPECT_EQ(ToNarrow(20127, u"a\u00e9", &used), "a?");
+  EXPECT_EQ(ToNarrow(20127, u"a\u4e00", &used), "a?");
   EXPECT_TRUE(used);
 }
 

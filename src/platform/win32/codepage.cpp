@@ -4,9 +4,13 @@
 
 namespace plat {
 
-unsigned GetACP() { return ::GetACP(); }
+unsigned GetACP() {
+  return ::GetACP();
+}
 
-bool IsValidCodePage(unsigned codePage) { return ::IsValidCodePage(codePage) != 0; }
+bool IsValidCodePage(unsigned codePage) {
+  return ::IsValidCodePage(codePage) != 0;
+}
 
 int MultiByteToWideChar(unsigned codePage, unsigned flags, const char* src, int srcLen,
                         char16_t* dst, int dstLen) {
@@ -19,8 +23,8 @@ int WideCharToMultiByte(unsigned codePage, unsigned flags, const char16_t* src, 
   // UTF-7 and UTF-8 take neither a default character nor the flag that reports its use.
   const bool utf = codePage == kCodePageUtf8 || codePage == kCodePageUtf7;
   BOOL used = FALSE;
-  const int n = ::WideCharToMultiByte(codePage, flags, reinterpret_cast<const wchar_t*>(src), srcLen,
-                                      dst, dstLen, utf ? nullptr : defaultChar,
+  const int n = ::WideCharToMultiByte(codePage, flags, reinterpret_cast<const wchar_t*>(src),
+                                      srcLen, dst, dstLen, utf ? nullptr : defaultChar,
                                       utf || !usedDefault ? nullptr : &used);
   if (usedDefault) *usedDefault = used != FALSE;
   return n;

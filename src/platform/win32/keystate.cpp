@@ -4,7 +4,9 @@
 
 namespace plat {
 
-int16_t GetAsyncKeyState(int virtualKey) { return ::GetAsyncKeyState(virtualKey); }
+int16_t GetAsyncKeyState(int virtualKey) {
+  return ::GetAsyncKeyState(virtualKey);
+}
 
 void SetAsyncKeyStateForTest(int, bool) {}
 

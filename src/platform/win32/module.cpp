@@ -8,9 +8,9 @@ namespace plat {
 
 ModuleHandle ThisModule() {
   HMODULE self = nullptr;
-  ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&ThisModule), &self);
+  ::GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&ThisModule), &self);
   return self;
 }
 
@@ -36,7 +36,10 @@ ModuleHandle LoadLibraryW(const char16_t* path) {
 }
 
 void* GetProcAddress(ModuleHandle module, const char* name) {
-  if (!module || !name) return nullptr;
+  if (!module || !name) {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
   return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(module), name));
 }
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Windows test program (x86_64 build of stage 30) under wine64 on a private Xvfb, with a
+# screenshot of the settings dialog saved to build/win-x86_64/screenshots/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${KF_BUILD_WIN64:-$root/build/win-x86_64}
+export KF_WINE_DIR=$build/wine
+
+# Stage 30 builds it; build again in case this stage runs alone.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" >/dev/null
+cmake --build "$build" -j 2 --target kf_wintests >/dev/null
+
+source "$root/scripts/win/wine-env.sh"
+trap kf_wine_stop EXIT
+kf_wine_start
+
+shots=$build/screenshots
+mkdir -p "$shots"
+rm -f "$shots"/*.ready "$shots"/*.done
+export KF_SCREENSHOT_READY=$shots/settings-dialog.ready KF_SCREENSHOT_DONE=$shots/settings-dialog.done
+# Wine's output goes to files: services of a persistent server would hold a pipe open.
+log=$build/kf_wintests.log
+cd "$build"
+"$KF_WINE64" kf_wintests.exe --gtest_brief=1 >"$log" 2>&1 </dev/null &
+tests_pid=$!
+while kill -0 "$tests_pid" 2>/dev/null; do
+  if [[ -e $KF_SCREENSHOT_READY && ! -e $KF_SCREENSHOT_DONE ]]; then
+    import -window root "$shots/settings-dialog.png"
+    touch "$KF_SCREENSHOT_DONE"
+  fi
+  sleep 0.1
+done
+status=0
+wait "$tests_pid" || status=$?
+grep -v -e '^Running main' -e 'syswow64.rundll32' "$log" | tail -n 40
+[[ -e $shots/settings-dialog.png ]] && echo "screenshot: $shots/settings-dialog.png"
+exit "$status"

@@ -1,0 +1,95 @@
+# Headless Wine for the Windows tests; sourced by the test stage. Everything lives under
+# $KF_WINE_DIR (a folder of the build tree):
+#   locale/           a zh_CN.UTF-8 locale, so Wine runs with the Chinese code page 936
+#   prefix-template/  a prefix with Chinese font settings, made once (about 16 s)
+#   prefix/           a fresh copy of the template for each run (under 1 s)
+# kf_wine_start starts a private Xvfb and a persistent wineserver; kf_wine_stop ends exactly
+# those two (the stage calls it from an EXIT trap).
+
+: "${KF_WINE_DIR:?KF_WINE_DIR must name a folder of the build tree}"
+readonly KF_WINE64=/usr/lib/wine/wine64
+readonly KF_WINESERVER=/usr/lib/wine/wineserver64
+
+export WINEARCH=win64 WINEDEBUG=-all WINELOADER=$KF_WINE64 WINEDLLOVERRIDES="mscoree,mshtml="
+kf_xvfb_pid=
+kf_wineserver_started=
+
+# Wine takes its code page and font choices from the locale; the prefix must be made and used
+# under the same one.
+kf_wine_locale() {
+  local dir=$KF_WINE_DIR/locale
+  if [[ ! -d $dir/zh_CN.UTF-8 ]]; then
+    mkdir -p "$dir"
+    localedef -i zh_CN -f UTF-8 "$dir/zh_CN.UTF-8" 2>/dev/null || [[ -d $dir/zh_CN.UTF-8 ]]
+  fi
+  export LOCPATH=$dir
+  # This shell cannot switch to a locale outside the system's folder; Wine can.
+  { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
+  unset LANG LANGUAGE
+}
+
+kf_wine_reg() {
+  env -u DISPLAY "$KF_WINE64" reg add "$@" /f >>"$KF_WINE_DIR/setup.log" 2>&1
+}
+
+kf_wine_make_template() {
+  local template=$KF_WINE_DIR/prefix-template
+  local stamp
+  stamp="$("$KF_WINE64" --version 2>/dev/null) $(sha1sum <"${BASH_SOURCE[0]}" | cut -c1-12)"
+  [[ -f $template/.kf-stamp && $(cat "$template/.kf-stamp") == "$stamp" ]] && return 0
+  rm -rf "$template"
+  echo "wine: making the prefix template"
+  (
+    export WINEPREFIX=$template
+    env -u DISPLAY "$KF_WINE64" wineboot -i >"$KF_WINE_DIR/setup.log" 2>&1
+    # Debian's Wine does not put its own fonts into new prefixes.
+    ln -sf /usr/share/wine/fonts/*.ttf "$template/drive_c/windows/Fonts/"
+    local nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+    kf_wine_reg "$nt\\FontSubstitutes" /v "MS Shell Dlg" /t REG_SZ /d "WenQuanYi Micro Hei"
+    kf_wine_reg "$nt\\FontSubstitutes" /v "MS Shell Dlg 2" /t REG_SZ /d "WenQuanYi Micro Hei"
+    kf_wine_reg "$nt\\FontLink\\SystemLink" /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
+    kf_wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun /t REG_SZ /d "WenQuanYi Micro Hei"
+    # No window manager on Xvfb: Wine draws the frames itself.
+    kf_wine_reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+    "$KF_WINESERVER" -w
+  ) || return 1
+  echo "$stamp" >"$template/.kf-stamp"
+}
+
+# Starts Xvfb on a free display and a persistent wineserver on a fresh copy of the template.
+kf_wine_start() {
+  mkdir -p "$KF_WINE_DIR"
+  kf_wine_locale || return 1
+  kf_wine_make_template || return 1
+  export WINEPREFIX=$KF_WINE_DIR/prefix
+  rm -rf "$WINEPREFIX"
+  cp -a "$KF_WINE_DIR/prefix-template" "$WINEPREFIX"
+
+  local fdfile=$KF_WINE_DIR/xvfb.display
+  rm -f "$fdfile"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$KF_WINE_DIR/xvfb.log" 2>&1 &
+  kf_xvfb_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $fdfile ]] && break
+    sleep 0.1
+  done
+  [[ -s $fdfile ]] || { echo "wine: Xvfb did not start"; return 1; }
+  export DISPLAY=:$(head -n1 "$fdfile")
+
+  "$KF_WINESERVER" -p && kf_wineserver_started=1
+  "$KF_WINE64" wineboot </dev/null >>"$KF_WINE_DIR/run.log" 2>&1
+}
+
+kf_wine_stop() {
+  if [[ -n $kf_wineserver_started ]]; then
+    "$KF_WINESERVER" -k 2>/dev/null
+    "$KF_WINESERVER" -w 2>/dev/null
+    kf_wineserver_started=
+  fi
+  if [[ -n $kf_xvfb_pid ]]; then
+    kill "$kf_xvfb_pid" 2>/dev/null
+    wait "$kf_xvfb_pid" 2>/dev/null
+    kf_xvfb_pid=
+  fi
+}
