@@ -158,24 +158,39 @@ constexpr MessageMapEntry OnReflect(UINT code) {
   }
 // clang-format on
 
+// The macros name the constants through these aliases, which <windows.h> macros leave alone.
+namespace detail {
+constexpr UINT kBnClicked = BN_CLICKED;
+constexpr UINT kEnChange = EN_CHANGE;
+constexpr UINT kEnKillFocus = EN_KILLFOCUS;
+constexpr UINT kCbnSelChange = CBN_SELCHANGE;
+constexpr UINT kLbnDblClk = LBN_DBLCLK;
+constexpr UINT kWmCreate = WM_CREATE;
+constexpr UINT kWmPaint = WM_PAINT;
+constexpr UINT kWmSetCursor = WM_SETCURSOR;
+constexpr UINT kWmMouseMove = WM_MOUSEMOVE;
+constexpr UINT kWmVScroll = WM_VSCROLL;
+constexpr UINT kWmMouseWheel = WM_MOUSEWHEEL;
+}  // namespace detail
+
 #define ON_MESSAGE(message, memberFxn) ::plat::detail::OnMessage<memberFxn>(message),
 #define ON_REGISTERED_MESSAGE(variable, memberFxn) \
   ::plat::detail::OnRegistered<memberFxn>(&(variable)),
 #define ON_CONTROL(code, id, memberFxn) ::plat::detail::OnCommand<memberFxn>(code, id),
 #define ON_COMMAND(id, memberFxn) ::plat::detail::OnCommand<memberFxn>(0, id),
-#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(::plat::BN_CLICKED, id, memberFxn)
-#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(::plat::EN_CHANGE, id, memberFxn)
-#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(::plat::EN_KILLFOCUS, id, memberFxn)
-#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(::plat::CBN_SELCHANGE, id, memberFxn)
-#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(::plat::LBN_DBLCLK, id, memberFxn)
+#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(::plat::detail::kBnClicked, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(::plat::detail::kEnChange, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(::plat::detail::kEnKillFocus, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(::plat::detail::kCbnSelChange, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(::plat::detail::kLbnDblClk, id, memberFxn)
 // A control's own notification, handled by the control's object before its parent sees it.
 #define ON_CONTROL_REFLECT(code, memberFxn) ::plat::detail::OnReflect<memberFxn>(code),
-#define ON_WM_CREATE() ON_MESSAGE(::plat::WM_CREATE, &ThisClass::OnCreate)
-#define ON_WM_PAINT() ON_MESSAGE(::plat::WM_PAINT, &ThisClass::OnPaint)
-#define ON_WM_SETCURSOR() ON_MESSAGE(::plat::WM_SETCURSOR, &ThisClass::OnSetCursor)
-#define ON_WM_MOUSEMOVE() ON_MESSAGE(::plat::WM_MOUSEMOVE, &ThisClass::OnMouseMove)
-#define ON_WM_VSCROLL() ON_MESSAGE(::plat::WM_VSCROLL, &ThisClass::OnVScroll)
-#define ON_WM_MOUSEWHEEL() ON_MESSAGE(::plat::WM_MOUSEWHEEL, &ThisClass::OnMouseWheel)
+#define ON_WM_CREATE() ON_MESSAGE(::plat::detail::kWmCreate, &ThisClass::OnCreate)
+#define ON_WM_PAINT() ON_MESSAGE(::plat::detail::kWmPaint, &ThisClass::OnPaint)
+#define ON_WM_SETCURSOR() ON_MESSAGE(::plat::detail::kWmSetCursor, &ThisClass::OnSetCursor)
+#define ON_WM_MOUSEMOVE() ON_MESSAGE(::plat::detail::kWmMouseMove, &ThisClass::OnMouseMove)
+#define ON_WM_VSCROLL() ON_MESSAGE(::plat::detail::kWmVScroll, &ThisClass::OnVScroll)
+#define ON_WM_MOUSEWHEEL() ON_MESSAGE(::plat::detail::kWmMouseWheel, &ThisClass::OnMouseWheel)
 
 // ---- Fonts and drawing ---------------------------------------------------------------------
 

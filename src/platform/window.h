@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/message.h"  // RegisterWindowMessageW
+
 // The handle types are pointers to the same incomplete structs that <windows.h> declares, so a
 // plat::HWND is a Win32 HWND on Windows and no conversion is needed at that boundary.
 struct HWND__;
@@ -299,9 +301,6 @@ bool IsChild(HWND parent, HWND hwnd);  // any depth
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 bool PostMessageW(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-
-// RegisterWindowMessageW: the same name gives the same message (0xC000-0xFFFF) in the process.
-UINT RegisterWindowMessageW(const char16_t* name);
 
 bool SetWindowTextW(HWND hwnd, std::u16string_view text);
 std::u16string GetWindowTextW(HWND hwnd);

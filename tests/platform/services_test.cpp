@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/file.h"
 #include "platform/locale.h"
 #include "platform/lock.h"
 #include "platform/message.h"
@@ -98,6 +99,22 @@ TEST(LastError, MissingLibrariesAndExportsAreReported) {
   plat::SetLastError(0);
   EXPECT_EQ(plat::GetProcAddress(nullptr, "GetKeyforgeHelperPtr"), nullptr);
   EXPECT_NE(plat::GetLastError(), 0u);
+}
+
+TEST(WidePathFiles, OpenByChinesePath) {
+  const std::u16string path = testpaths::BuildPath("test-tmp-") + u"配置.txt";
+  std::FILE* out = plat::OpenFileW(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("key=1", out);
+  std::fclose(out);
+  std::FILE* in = plat::OpenFileW(path.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  char buf[16] = {};
+  EXPECT_EQ(std::fread(buf, 1, sizeof buf, in), 5u);
+  std::fclose(in);
+  EXPECT_STREQ(buf, "key=1");
+  EXPECT_EQ(plat::OpenFileW(testpaths::BuildPath("no-such-folder/配置.txt").c_str(), "rb"),
+            nullptr);
 }
 
 }  // namespace

@@ -53,10 +53,6 @@ bool PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return ::PostMessageW(hwnd, message, wParam, lParam) != 0;
 }
 
-UINT RegisterWindowMessageW(const char16_t* name) {
-  return name ? ::RegisterWindowMessageW(reinterpret_cast<const wchar_t*>(name)) : 0;
-}
-
 bool SetWindowTextW(HWND hwnd, std::u16string_view text) {
   return ::SetWindowTextW(hwnd, Wide(text).c_str()) != 0;
 }
