@@ -2,7 +2,10 @@
 // document in UTF-8, measured in the same run on generated documents of about 12 MB.
 //
 // Throughput is given in MB of the UTF-8 document per second for both parsers, so the ratio of
-// the two is the ratio of their times on the same document.
+// the two is the ratio of their times on the same document. Each parser builds a fresh document
+// per run (our index included); the median of the runs counts.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -146,6 +149,11 @@ void Run(const char* title, const std::string& utf8) {
 }  // namespace
 
 int main() {
+  // Freed memory stays with the allocator, so each run parses into memory the previous run
+  // already touched: page faults (very slow on virtual machines) would otherwise dominate
+  // both parsers' times.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   Run("config-like", ConfigDocument());
   Run("text-heavy", TextDocument());
   return 0;

@@ -16,8 +16,8 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   mkdir -p "$work/$name"
   cp -r "$root/fuzz/corpus/$name/." "$work/$name/" 2>/dev/null || true
   echo "fuzz_$name: ${seconds} s"
-  "$fuzzer" -max_total_time="$seconds" -jobs=1 -print_final_stats=1 \
-    -artifact_prefix="$work/" "$work/$name" >"$work/$name.log" 2>&1 || {
+  (cd "$work" && "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$work/" "$work/$name" >"$work/$name.log" 2>&1) || {
     tail -40 "$work/$name.log"
     echo "fuzz_$name failed"
     exit 1
