@@ -44,4 +44,31 @@ inline const char16_t* FindAtMost(const char16_t* p, const char16_t* end, char16
   return end;
 }
 
+#if defined(__SSE2__)
+// Where the characters that matter inside a start tag lie among the 16 units at p, one bit per
+// unit (bit 0 for p[0]). A 0 unit is in every mask.
+struct TagMasks {
+  unsigned outside;  // ">", "=" or 0
+  unsigned dquote;   // '"' or 0
+  unsigned squote;   // "'" or 0
+};
+
+inline TagMasks TagWindow(const char16_t* p) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+  const __m128i zero = _mm_setzero_si128();
+  auto bits = [&](char16_t c1, char16_t c2) {
+    const __m128i v1 = _mm_set1_epi16(static_cast<short>(c1));
+    const __m128i v2 = _mm_set1_epi16(static_cast<short>(c2));
+    const __m128i ha = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, v1), _mm_cmpeq_epi16(a, v2)),
+                                    _mm_cmpeq_epi16(a, zero));
+    const __m128i hb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, v1), _mm_cmpeq_epi16(b, v2)),
+                                    _mm_cmpeq_epi16(b, zero));
+    // Each 16-bit lane is 0 or -1; packing keeps one byte per unit.
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ha, hb)));
+  };
+  return {bits(u'>', u'='), bits(u'"', u'"'), bits(u'\'', u'\'')};
+}
+#endif
+
 }  // namespace xmlsimd
