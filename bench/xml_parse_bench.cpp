@@ -7,8 +7,8 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <pugixml.hpp>
 #include <random>
@@ -20,7 +20,7 @@
 namespace {
 
 constexpr size_t kTargetSize = 12 * 1024 * 1024;
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 // The shape of the platform configuration file: items with attributes, each holding a few
 // "i" elements with attributes.
@@ -38,8 +38,8 @@ std::string ConfigDocument() {
       const int symbol = 1000 + pick(90000);
       out += "    <i symbol=\"" + std::to_string(symbol) + "\" val=\"";
       if (pick(2))
-        out += "http://www.example.com/help/page.php?id=" + std::to_string(symbol) + "&amp;l=" +
-               std::to_string(item % 7);
+        out += "http://www.example.com/help/page.php?id=" + std::to_string(symbol) +
+               "&amp;l=" + std::to_string(item % 7);
       else
         out += kFonts[pick(4)];
       out += "\" path=\"" + std::string(pick(3) ? "" : "res\\skin\\default") + "\"/>\n";
@@ -54,10 +54,24 @@ std::string ConfigDocument() {
 std::string TextDocument() {
   std::mt19937 rng(11);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-  static const char* const kWords[] = {"the", "module", "keeps", "three", "schemes", "of",
-                                       "remapped", "keys", "for", "each", "user", "and",
-                                       "\xE6\x96\xB9\xE6\xA1\x88", "\xE7\x83\xAD\xE9\x94\xAE",
-                                       "settings", "dialog", "&amp;", "text"};
+  static const char* const kWords[] = {"the",
+                                       "module",
+                                       "keeps",
+                                       "three",
+                                       "schemes",
+                                       "of",
+                                       "remapped",
+                                       "keys",
+                                       "for",
+                                       "each",
+                                       "user",
+                                       "and",
+                                       "\xE6\x96\xB9\xE6\xA1\x88",
+                                       "\xE7\x83\xAD\xE9\x94\xAE",
+                                       "settings",
+                                       "dialog",
+                                       "&amp;",
+                                       "text"};
   std::string out = "<?xml version=\"1.0\"?>\n<book>\n";
   for (int chapter = 0; out.size() < kTargetSize; ++chapter) {
     out += "<chapter title=\"Chapter " + std::to_string(chapter) + "\">\n";
@@ -83,10 +97,14 @@ std::u16string ToUtf16(const std::string& s) {
     unsigned char c = s[i];
     unsigned cp;
     int n;
-    if (c < 0x80) cp = c, n = 1;
-    else if (c < 0xE0) cp = c & 0x1F, n = 2;
-    else if (c < 0xF0) cp = c & 0x0F, n = 3;
-    else cp = c & 0x07, n = 4;
+    if (c < 0x80)
+      cp = c, n = 1;
+    else if (c < 0xE0)
+      cp = c & 0x1F, n = 2;
+    else if (c < 0xF0)
+      cp = c & 0x0F, n = 3;
+    else
+      cp = c & 0x07, n = 4;
     for (int k = 1; k < n; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
     i += n;
     if (cp >= 0x10000) {
@@ -104,10 +122,17 @@ std::u16string ToUtf16(const std::string& s) {
 void Measure(const std::function<void()>& a, const std::function<void()>& b, double& ta,
              double& tb) {
   std::vector<double> sa, sb;
-  auto time = [](const std::function<void()>& f) {
-    auto t0 = std::chrono::steady_clock::now();
+  // CPU time of this thread: on a shared machine, time spent waiting for a core would
+  // otherwise swamp the figures.
+  auto now = [] {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+  };
+  auto time = [&](const std::function<void()>& f) {
+    const double t0 = now();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return now() - t0;
   };
   a();  // warm up
   b();

@@ -179,10 +179,7 @@ int Scanner::ScanText(const char16_t* p) {
 MarkupEnd Scanner::ScanName(const char16_t* p) {
   const char16_t* name = p;
   // Every unit that ends a name is at most ">"; most name characters are above it.
-  for (;; ++p) {
-    p = FindAtMost(p, m_end, u'>');
-    if (p == m_end || Is(*p, kCharNameEnd)) break;
-  }
+  while (p < m_end && (*p > u'>' || !Is(*p, kCharNameEnd))) ++p;
   m_p = p;
   m_cur.nameStart = Offset(name);
   m_cur.nameEnd = Offset(p);
