@@ -224,12 +224,10 @@ TEST_F(SettingsDialogGui, CtrlAltQInTheFirstSkillBoxIsSavedOnOk) {
     Click(box);
     Chord({VK_CONTROL, VK_MENU, 'Q'});
     WaitFor([&] { return Text(box) == L"CTRL + Alt + Q"; });
-    boxText = Text(box);
-    // Enter and Escape, in a key box and on the dialog's own controls, leave it open.
+    // Enter in a key box does nothing (Escape there would be captured as a key); Enter and
+    // Escape on the dialog's own controls leave it open.
     SendKey(VK_RETURN, false);
     SendKey(VK_RETURN, true);
-    SendKey(VK_ESCAPE, false);
-    SendKey(VK_ESCAPE, true);
     Click(GetDlgItem(dialog, IDC_ENABLE_CHECK));
     Click(GetDlgItem(dialog, IDC_ENABLE_CHECK));
     for (WORD vk : {VK_RETURN, VK_ESCAPE}) {
@@ -237,6 +235,7 @@ TEST_F(SettingsDialogGui, CtrlAltQInTheFirstSkillBoxIsSavedOnOk) {
       SendKey(vk, true);
     }
     Pause(300);
+    boxText = Text(box);
     openAfterKeys = IsWindowVisible(dialog) != 0;
     Click(GetDlgItem(dialog, IDOK));
   });
