@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "KeyforgeDialog.h"
 #include "KeyforgeHelper.h"
+#include "keys/KeyText.h"
 #include "platform/test_paths.h"
 #include "resource.h"
 
@@ -307,6 +309,25 @@ TEST_F(SettingsDialogGui, RestoreConfirmationCancelledThenDialogCancelled) {
   EXPECT_FALSE(result);
   EXPECT_EQ(saved, 0);
   EXPECT_TRUE(ReadBytes(path).empty()) << "a cancelled dialog wrote the file";
+}
+
+// keyforge dialog FILE on Windows: the tool runs the dialog in its own process, as a host does.
+TEST_F(SettingsDialogGui, ToolDialogCommandSavesTheFileOnOk) {
+  std::wstring path = FreshConfigPath("tool");
+  const std::u16string modulePath = testpaths::BuildPath("src/host/KeyforgeHelper.dll");
+  std::ostringstream out;
+  int code;
+  {
+    User user([](HWND dialog) {
+      Click(GetDlgItem(dialog, IDC_ENABLE_CHECK));
+      Click(GetDlgItem(dialog, IDOK));
+    });
+    code = ShowDialogInProcess(WideToUtf8(std::u16string(path.begin(), path.end())),
+                               WideToUtf8(modulePath), out);
+  }
+  EXPECT_EQ(code, 0) << out.str();
+  EXPECT_NE(out.str().find("saved"), std::string::npos) << out.str();
+  EXPECT_NE(ReadBytes(path).find("enable=\"1\""), std::string::npos) << ReadBytes(path);
 }
 
 }  // namespace
