@@ -11,6 +11,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" >/dev/null
 cmake --build "$build" -j 2 --target kf_wintests >/dev/null
 
+# The shipped resource library (i686, built by stage 30) holds resources and nothing else.
+rc_dll=$root/build/win-i686/lang/KeyforgeHelperRC.dll
+if [[ -e $rc_dll ]]; then
+  headers=$(i686-w64-mingw32-objdump -p -h "$rc_dll")
+  grep -q 'PE32$\|(PE32)' <<<"$headers" && grep -q ' \.rsrc ' <<<"$headers" \
+    && ! grep -q 'DLL Name:' <<<"$headers" \
+    || { echo "lang/KeyforgeHelperRC.dll (i686) is not a resource-only PE32 DLL"; exit 1; }
+fi
+
 source "$root/scripts/win/wine-env.sh"
 trap kf_wine_stop EXIT
 kf_wine_start

@@ -7,8 +7,8 @@
 # those two (the stage calls it from an EXIT trap).
 
 : "${KF_WINE_DIR:?KF_WINE_DIR must name a folder of the build tree}"
-readonly KF_WINE64=/usr/lib/wine/wine64
-readonly KF_WINESERVER=/usr/lib/wine/wineserver64
+KF_WINE64=/usr/lib/wine/wine64
+KF_WINESERVER=/usr/lib/wine/wineserver64
 
 export WINEARCH=win64 WINEDEBUG=-all WINELOADER=$KF_WINE64 WINEDLLOVERRIDES="mscoree,mshtml="
 kf_xvfb_pid=

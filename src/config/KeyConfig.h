@@ -30,7 +30,7 @@ enum class KeyUse {
   Item,        // slot = the item slot's numeric-keypad virtual key
   HotKeyDest,  // slot 0-4: the Dest half of a free remap
   ComboKeyD,   // Key_D of the combination key
-  ShowFBlood,  // the five toggle hotkeys
+  ShowFBlood,  // the five toggle hotkeys, in the order of kToggleFields
   ShowEBlood,
   HotkeyContrl,
   WinLockMouse,

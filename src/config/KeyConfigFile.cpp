@@ -1,6 +1,7 @@
 // The key configuration file: an XML document (TinyXML) with the global switches in the root
 // KeyInfo, scheme 0 directly in it and schemes 1 and 2 in KeyInfo_1 and KeyInfo_2.
 #include "config/KeyConfigFile.h"
+#include "config/KeyConfigFields.h"
 
 #include <tinyxml.h>
 
@@ -17,7 +18,6 @@ namespace {
 
 using KeyMap = std::map<int, KeyValue>;
 using KeyListSetter = bool (CKeyConfig::*)(int, int, KeyValue, bool);
-using ToggleSetter = bool (CKeyConfig::*)(int, KeyValue, bool);
 
 // The three lists of single keys, in the order they are written.
 struct KeyListField {
@@ -30,32 +30,6 @@ constexpr KeyListField kHeroSkillList = {"HeroSkillKey", &CKeyConfig::m_mapHeroS
 constexpr KeyListField kItemList = {"ItemKey", &CKeyConfig::m_mapItemKey, &CKeyConfig::SetItemKey};
 constexpr KeyListField kMouseList = {"MouseKey", &CKeyConfig::m_mapMouseKey,
                                      &CKeyConfig::SetMouseKey};
-
-struct FlagField {
-  const char* name;
-  bool (CKeyConfig::*field)[CKeyConfig::kSchemes];
-};
-constexpr FlagField kFlags[] = {
-    {"DisableLWinFlag", &CKeyConfig::m_bDisableLWin},
-    {"LockMouseFlag", &CKeyConfig::m_bLockMouse},
-    {"ShowFBloodFlag", &CKeyConfig::m_bShowFBlood},
-    {"ShowEBloodFlag", &CKeyConfig::m_bShowEBlood},
-    {"ViewNoDragFlag", &CKeyConfig::m_bViewNoDrag},
-    {"StartJSQFlag", &CKeyConfig::m_bStartJSQ},
-};
-
-struct ToggleField {
-  const char* name;
-  KeyValue (CKeyConfig::*field)[CKeyConfig::kSchemes];
-  ToggleSetter set;
-};
-constexpr ToggleField kToggles[] = {
-    {"ShowFBlood", &CKeyConfig::m_wShowFBloodKey, &CKeyConfig::SetShowFBloodKey},
-    {"ShowEBlood", &CKeyConfig::m_wShowEBloodKey, &CKeyConfig::SetShowEBloodKey},
-    {"HotkeyContrl", &CKeyConfig::m_wHotkeyContrlKey, &CKeyConfig::SetHotkeyContrlKey},
-    {"WinLockMouse", &CKeyConfig::m_wWinLockMouseKey, &CKeyConfig::SetWinLockMouseKey},
-    {"QuickChatKey", &CKeyConfig::m_wQuickChatKey, &CKeyConfig::SetQuickChatKey},
-};
 
 constexpr const char* kComboKeyNames[] = {"Key_A", "Key_B", "Key_C", "Key_D"};
 
@@ -262,8 +236,8 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
   if (!ReadKeyList(parent, kHeroSkillList) || !ReadKeyList(parent, kMouseList) ||
       !ReadKeyList(parent, kItemList))
     return false;
-  for (const FlagField& flag : kFlags) {
-    const TiXmlElement* element = Child(parent, flag.name);
+  for (const OptionField& flag : kOptionFields) {
+    const TiXmlElement* element = Child(parent, flag.element);
     const char* text = element ? Text(element) : nullptr;
     if (!text) return false;
     (config_.*flag.field)[scheme] = ParseNumber(text) == 1;
@@ -277,13 +251,13 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
   config_.SetNumComboKeyIndex(scheme,
                               preset < -1 || preset > 2 ? INT_MIN : static_cast<int>(preset));
 
-  for (const ToggleField& toggle : kToggles) {
-    element = Child(parent, toggle.name);
+  for (const ToggleField& toggle : kToggleFields) {
+    element = Child(parent, toggle.element);
     text = element ? Text(element) : nullptr;
     if (!text) return false;
     const KeyValue value = ParseKey(text);
     if (!(config_.*toggle.set)(scheme, value, true)) {
-      Refused(toggle.name, -1, value, value);
+      Refused(toggle.element, -1, value, value);
       (config_.*toggle.set)(scheme, KEY_NONE, false);
     }
   }
@@ -331,8 +305,8 @@ void WriteScheme(const CKeyConfig& config, int s, TiXmlElement* parent) {
   }
   list = AddElement(parent, kMouseList.name);
   for (const auto& [slot, key] : config.m_mapMouseKey[s]) AddKey(list, slot, key);
-  for (const FlagField& flag : kFlags)
-    AddText(AddElement(parent, flag.name), (config.*flag.field)[s] ? 1 : 0);
+  for (const OptionField& flag : kOptionFields)
+    AddText(AddElement(parent, flag.element), (config.*flag.field)[s] ? 1 : 0);
 
   list = AddElement(parent, "HotKey");
   for (const auto& [slot, pair] : config.m_mapHotKey[s]) {
@@ -347,8 +321,8 @@ void WriteScheme(const CKeyConfig& config, int s, TiXmlElement* parent) {
   for (int i = 0; i < 4; ++i) AddKeyText(AddElement(combo, kComboKeyNames[i]), comboKeys[i]);
 
   AddText(AddElement(parent, "NumComboKeyIndex"), config.m_nNumComboKeyIndex[s]);
-  for (const ToggleField& toggle : kToggles)
-    AddKeyText(AddElement(parent, toggle.name), (config.*toggle.field)[s]);
+  for (const ToggleField& toggle : kToggleFields)
+    AddKeyText(AddElement(parent, toggle.element), (config.*toggle.field)[s]);
   AddText(AddElement(parent, "QuickChatIndex"), config.m_nQuickChatIndex[s]);
 
   list = AddElement(parent, "QuickChat");

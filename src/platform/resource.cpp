@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace plat {
 namespace {
 
@@ -17,22 +19,11 @@ constexpr ClassAtom kClassAtoms[] = {
     {0x0083, u"ListBox"}, {0x0084, u"ScrollBar"}, {0x0085, u"ComboBox"},
 };
 
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
-bool SameAsciiNoCase(const std::u16string& a, const char16_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return i == a.size() && !b[i];
-}
-
 // Resource compilers differ in how they write the predefined classes (an atom, "BUTTON",
 // "Button"); readers of the parsed form see one spelling.
 std::u16string CanonicalClassName(const std::u16string& name) {
   for (const ClassAtom& entry : kClassAtoms)
-    if (SameAsciiNoCase(name, entry.name)) return entry.name;
+    if (AsciiEqualNoCase(name, entry.name)) return entry.name;
   return name;
 }
 

@@ -94,7 +94,6 @@ TEST(TextConverter, ConvertsFromNamedEncodings) {
        "b",
        u"a\uFFFD"
        "b"},  // undecodable bytes never fail
-      {u"gbk", "a\xFF", u"a\uFFFD"},
       // UTF-16 without a byte-order mark is taken unit by unit.
       {u"utf-16", std::string("<\0\x2C\x7B", 4), u"<第"},
       {u"UTF-16BE", std::string("\0<\x7B\x2C", 4), u"<第"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/error.h"
 
 namespace plat {
@@ -24,13 +25,6 @@ MessageTable& Table() {
   return *table;
 }
 
-std::u16string FoldCase(const char16_t* name) {
-  std::u16string folded;
-  for (; *name; ++name)
-    folded.push_back(*name >= u'a' && *name <= u'z' ? static_cast<char16_t>(*name - 32) : *name);
-  return folded;
-}
-
 }  // namespace
 
 unsigned RegisterWindowMessageW(const char16_t* name) {
@@ -38,7 +32,7 @@ unsigned RegisterWindowMessageW(const char16_t* name) {
     SetLastError(kErrorInvalidParameter);
     return 0;
   }
-  const std::u16string key = FoldCase(name);
+  const std::u16string key = AsciiLower(std::u16string(name));
   MessageTable& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
   for (size_t i = 0; i < table.names.size(); ++i)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/posix/paths.h"
@@ -35,17 +36,6 @@ std::u16string Trim(const std::u16string& s) {
   while (begin < end && IsBlank(s[begin])) ++begin;
   while (end > begin && IsBlank(s[end - 1])) --end;
   return s.substr(begin, end - begin);
-}
-
-char16_t FoldCase(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
-}
-
-bool SameName(const std::u16string& a, const char16_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return i == a.size() && !b[i];
 }
 
 // The file's text as UTF-16: by its byte-order mark, else in the system code page.
@@ -158,7 +148,7 @@ unsigned GetPrivateProfileStringW(const char16_t* section, const char16_t* key,
   }
   const ProfileSection* found = nullptr;
   for (const ProfileSection& s : sections)
-    if (!found && SameName(s.name, section)) found = &s;
+    if (!found && AsciiEqualNoCase(s.name, section)) found = &s;
   if (!key) {
     std::vector<const std::u16string*> names;
     if (found)
@@ -168,7 +158,7 @@ unsigned GetPrivateProfileStringW(const char16_t* section, const char16_t* key,
   }
   if (found)
     for (const ProfileKey& k : found->keys)
-      if (k.hasValue && SameName(k.name, key)) return CopyValue(k.value, buf, size);
+      if (k.hasValue && AsciiEqualNoCase(k.name, key)) return CopyValue(k.value, buf, size);
   std::u16string fallback = defaultValue ? defaultValue : u"";
   while (!fallback.empty() && fallback.back() == u' ') fallback.pop_back();
   return CopyValue(fallback, buf, size);

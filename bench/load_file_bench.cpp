@@ -1,0 +1,203 @@
+// LoadFile + Parse of a config-like UTF-8 file against pugixml's load of the same bytes from
+// memory, measured in the same run, with TinyXML-2, expat and libxml2 for comparison. Also the
+// memory the reader takes: its peak during the load and parse, and what it holds afterwards.
+//
+//   kf_bench_load [FILE [ROUNDS]]   (without FILE, or with "-", a config-like document of about
+//   12 MB is generated)
+#include <expat.h>
+#include <libxml/parser.h>
+#include <tinyxml2.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "xml/XmlDocument.h"
+
+// Every allocation of the program is counted, so the reader's peak and held memory can be read
+// off around one load.
+namespace {
+std::atomic<size_t> g_current{0};
+std::atomic<size_t> g_peak{0};
+
+void* Allocate(size_t size) {
+  void* block = std::malloc(size + 16);
+  if (!block) throw std::bad_alloc();
+  *static_cast<size_t*>(block) = size;
+  const size_t now = g_current += size;
+  size_t peak = g_peak.load();
+  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+  }
+  return static_cast<char*>(block) + 16;
+}
+
+void Release(void* p) {
+  if (!p) return;
+  void* block = static_cast<char*>(p) - 16;
+  g_current -= *static_cast<size_t*>(block);
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(size_t size) {
+  return Allocate(size);
+}
+void* operator new[](size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete[](void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  Release(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  Release(p);
+}
+
+namespace {
+
+// The platform configuration file's shape: items with attributes holding a few "i" children,
+// with Chinese values here and there.
+std::string ConfigLikeDocument(size_t targetBytes) {
+  static const char* const kTypes[] = {"url", "font", "skin", "image"};
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n";
+  for (int n = 0; out.size() < targetBytes; ++n) {
+    out += "  <item type=\"" + std::string(kTypes[n % 4]) + "\" langid=\"" + std::to_string(n % 3) +
+           "\" module=\"" + std::to_string(n % 7) + "\" skin=\"0\">\n";
+    for (int k = 0; k < 4; ++k) {
+      out += "    <i symbol=\"" + std::to_string(n * 4 + k) + "\" val=\"";
+      out += k == 1 ? "\xE5\xAE\x8B\xE4\xBD\x93 \xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91"
+                    : "https://www.example.com/help/page" + std::to_string(n) + ".html?a=1&amp;b=2";
+      out += "\" path=\"res\\skin\\default\\image" + std::to_string(k) + ".png\"/>\n";
+    }
+    out += "  </item>\n";
+  }
+  return out + "</config>\n";
+}
+
+double Seconds(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  return took.count();
+}
+
+struct Contender {
+  const char* name;
+  std::function<void()> run;
+  double best = 1e9;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string path = argc > 1 && std::string(argv[1]) != "-" ? argv[1] : "";
+  std::string bytes;
+  if (path.empty()) {
+    path = "/tmp/kf_bench_config.xml";
+    bytes = ConfigLikeDocument(12 << 20);
+    std::ofstream(path, std::ios::binary) << bytes;
+  } else {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+  }
+  const std::u16string widePath(path.begin(), path.end());
+  const double megabytes = bytes.size() / 1e6;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+
+  // Each round runs every contender once, so a busy machine slows them alike; the best round
+  // of each counts.
+  size_t elements = 0;
+  size_t chars = 0;
+  std::vector<Contender> contenders = {
+      {"LoadFile + Parse",
+       [&] {
+         CXmlDocument doc;
+         if (!CXmlDocument::LoadFile(widePath.c_str(), doc.text, &doc.report, &doc.flags))
+           std::abort();
+         doc.Parse();
+         elements = doc.ElementCount() - 1;
+         chars = doc.text.size();
+       }},
+      {"  of which LoadFile",
+       [&] {
+         std::u16string text;
+         if (!CXmlDocument::LoadFile(widePath.c_str(), text)) std::abort();
+       }},
+      {"pugixml (load_buffer)",
+       [&] {
+         pugi::xml_document doc;
+         if (!doc.load_buffer(bytes.data(), bytes.size())) std::abort();
+       }},
+      {"TinyXML-2 (Parse)",
+       [&] {
+         tinyxml2::XMLDocument doc;
+         if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) std::abort();
+       }},
+      {"expat (XML_Parse)",
+       [&] {
+         XML_Parser parser = XML_ParserCreate(nullptr);
+         size_t count = 0;
+         XML_SetUserData(parser, &count);
+         XML_SetStartElementHandler(parser, [](void* data, const XML_Char*, const XML_Char**) {
+           ++*static_cast<size_t*>(data);
+         });
+         if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) != XML_STATUS_OK)
+           std::abort();
+         XML_ParserFree(parser);
+       }},
+      {"libxml2 (xmlReadMemory)",
+       [&] {
+         xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "bench.xml",
+                                       nullptr, XML_PARSE_NONET);
+         if (!doc) std::abort();
+         xmlFreeDoc(doc);
+       }},
+  };
+  for (int round = 0; round < rounds; ++round)
+    for (Contender& c : contenders) c.best = std::min(c.best, Seconds(c.run));
+
+  // Memory of one load and parse, and what the document holds afterwards.
+  size_t peak = 0, held = 0;
+  {
+    const size_t before = g_current;
+    g_peak = before;
+    CXmlDocument doc;
+    CXmlDocument::LoadFile(widePath.c_str(), doc.text, &doc.report, &doc.flags);
+    doc.Parse();
+    peak = g_peak - before;
+    held = g_current - before;
+  }
+
+  const double pugi = contenders[2].best;
+  std::printf("file: %s, %.2f MB, %zu characters, %zu elements; best of %d rounds\n", path.c_str(),
+              megabytes, chars, elements, rounds);
+  std::printf("%-28s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
+  for (const Contender& c : contenders)
+    std::printf("%-28s %9.2f %9.1f %11.2fx\n", c.name, c.best * 1e3, megabytes / c.best,
+                pugi / c.best);
+  const double budget = 2.0 * chars + 32.0 * elements;
+  std::printf("peak memory of LoadFile + Parse: %.2f x file size (target <= 3)\n",
+              static_cast<double>(peak) / bytes.size());
+  std::printf(
+      "held after loading: %zu bytes = %.2f bytes/char + 32 bytes/element budget: %.2f of it "
+      "(target <= 1)\n",
+      held, held / static_cast<double>(chars), held / budget);
+  return 0;
+}

@@ -1,0 +1,75 @@
+#include "platform/widefile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/posix/paths.h"
+
+namespace plat {
+namespace {
+
+void SetLastErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      SetLastError(kErrorFileNotFound);
+      break;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      SetLastError(kErrorPathNotFound);
+      break;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      SetLastError(kErrorAccessDenied);
+      break;
+    case ENOMEM:
+      SetLastError(kErrorNotEnoughMemory);
+      break;
+    default:
+      SetLastError(kErrorInvalidData);
+      break;
+  }
+}
+
+}  // namespace
+
+std::FILE* OpenFileForRead(const char16_t* path) {
+  if (!path || !*path) {
+    SetLastError(kErrorInvalidParameter);
+    return nullptr;
+  }
+  const std::string native = ToNativePath(path);
+  std::FILE* file = std::fopen(native.c_str(), "rb");
+  if (!file) {
+    SetLastErrorFromErrno(errno);
+    return nullptr;
+  }
+  // fopen opens folders for reading too; Windows refuses them.
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    SetLastError(kErrorAccessDenied);
+    return nullptr;
+  }
+  return file;
+}
+
+long long FileLength(std::FILE* file) {
+  struct stat info {};
+  if (!file || fstat(fileno(file), &info) != 0) {
+    SetLastErrorFromErrno(errno);
+    return -1;
+  }
+  return static_cast<long long>(info.st_size);
+}
+
+bool SeekFile(std::FILE* file, long long offset) {
+  if (file && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) return true;
+  SetLastErrorFromErrno(errno);
+  return false;
+}
+
+}  // namespace plat

@@ -1,0 +1,28 @@
+#include "platform/widefile.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace plat {
+
+std::FILE* OpenFileForRead(const char16_t* path) {
+  if (!path || !*path) {
+    ::SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return _wfopen(reinterpret_cast<const wchar_t*>(path), L"rb");
+}
+
+long long FileLength(std::FILE* file) {
+  if (!file || _fseeki64(file, 0, SEEK_END) != 0) return -1;
+  const long long length = _ftelli64(file);
+  if (_fseeki64(file, 0, SEEK_SET) != 0) return -1;
+  return length;
+}
+
+bool SeekFile(std::FILE* file, long long offset) {
+  return file && _fseeki64(file, offset, SEEK_SET) == 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,220 @@
+// CXmlDocument::LoadFile and the file work behind it.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/error.h"
+#include "platform/widefile.h"
+#include "xml/CodePageTable.h"
+#include "xml/TextConverter.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlFile.h"
+
+namespace {
+
+constexpr size_t kHeadBytes = 1024;
+constexpr int kBomFlags = kXmlDocBomUtf16Le | kXmlDocBomUtf8 | kXmlDocBomUtf16Be;
+constexpr int kModeFlags = kXmlFileRead | kXmlFileWrite | kXmlFileAppend;
+
+struct ByteOrderMark {
+  const char* bytes;
+  size_t length;
+  const char16_t* encoding;
+  int flag;
+  size_t unitSize;
+};
+
+// Tried in this order; a mark counts only when the file holds all of its bytes.
+constexpr ByteOrderMark kMarks[] = {
+    {"\xEF\xBB\xBF", 3, u"UTF-8", kXmlDocBomUtf8, 1},
+    {"\xFF\xFE", 2, u"UTF-16LE", kXmlDocBomUtf16Le, 2},
+    {"\xFE\xFF", 2, u"UTF-16BE", kXmlDocBomUtf16Be, 2},
+};
+
+bool IsUtf16CodePage(int codePage) {
+  return codePage == 1200 || codePage == 1201;
+}
+
+void AddEvent(std::u16string& report, const char16_t* name, const char16_t* value, int flags,
+              long long n) {
+  CXmlDocument::AddReportEntry(report, name, value, flags, static_cast<int>(n));
+}
+
+// Removes every 0 unit in place, keeping the order; returns how many were removed. Files
+// rarely hold any, so the first one is looked for with memchr before anything moves.
+size_t RemoveNulls(unsigned char* bytes, size_t count) {
+  void* first = std::memchr(bytes, 0, count);
+  if (!first) return 0;
+  unsigned char* end = bytes + count;
+  return static_cast<size_t>(end - std::remove(static_cast<unsigned char*>(first), end, 0));
+}
+
+size_t RemoveNulls(char16_t* units, size_t count) {
+  char16_t* end = units + count;
+  return static_cast<size_t>(end - std::remove(units, end, u'\0'));
+}
+
+}  // namespace
+
+CXmlFile::CXmlFile(int docFlags) : flags(docFlags | kXmlFileRead) {}
+
+CXmlFile::~CXmlFile() {
+  if (m_file) std::fclose(m_file);
+}
+
+bool CXmlFile::IsUtf16() const {
+  return (flags & (kXmlDocBomUtf16Le | kXmlDocBomUtf16Be)) || m_bUtf16NoMark;
+}
+
+// Records the platform's last error with its text (first line, at most 100 characters).
+bool CXmlFile::FileError() {
+  const unsigned code = plat::GetLastError();
+  std::u16string text = plat::FormatErrorMessage(code);
+  text = text.substr(0, std::min(text.find_first_of(u"\r\n"), size_t{100}));
+  AddEvent(report, u"file_error", text.c_str(), kXmlReportMsg | kXmlReportN, code);
+  return false;
+}
+
+bool CXmlFile::Open(const char16_t* path) {
+  report.clear();
+  m_file = plat::OpenFileForRead(path);
+  if (!m_file) return FileError();
+  m_unitSize = 1;
+  const long long length = plat::FileLength(m_file);
+  if (length < 0) return FileError();
+  fileLength = static_cast<size_t>(length);
+  position = 0;
+  if (fileLength == 0) return true;
+
+  unsigned char head[kHeadBytes];
+  const size_t headLength = std::min(fileLength, kHeadBytes);
+  if (std::fread(head, 1, headLength, m_file) != headLength) return FileError();
+
+  flags &= ~kBomFlags;
+  const ByteOrderMark* found = nullptr;
+  for (const ByteOrderMark& mark : kMarks) {
+    if (headLength >= mark.length && std::memcmp(head, mark.bytes, mark.length) == 0) {
+      found = &mark;
+      break;
+    }
+  }
+  if (found) {
+    flags |= found->flag;
+    m_unitSize = found->unitSize;
+    m_bBigEndian = found->flag == kXmlDocBomUtf16Be;
+    encoding = found->encoding;
+    position = found->length;
+  } else {
+    DetectWithoutMark(head, headLength);
+  }
+  if (!plat::SeekFile(m_file, static_cast<long long>(position))) return FileError();
+  if (found) AddEvent(report, u"bom", nullptr, 0, -1);
+  return true;
+}
+
+// Without a mark: the encoding the head names, else UTF-8 for a file that starts with "<".
+// A head laid out as UTF-16 ("<" next to a 0 byte) is read as UTF-16 when it names UTF-16 or
+// nothing; a byte file that names UTF-16 has no usable text that way and is taken as unnamed.
+void CXmlFile::DetectWithoutMark(const unsigned char* head, size_t length) {
+  const bool utf16Le = length >= 2 && head[0] == '<' && head[1] == 0;
+  const bool utf16Be = length >= 2 && head[0] == 0 && head[1] == '<';
+  std::u16string text;
+  if (utf16Le || utf16Be) {
+    CTextConverter converter(utf16Be ? u"UTF-16BE" : u"UTF-16LE", head, length);
+    text.resize(length / 2);
+    text.resize(converter.Convert(text.data(), text.size(), u"UTF-16"));
+  } else {
+    CTextConverter converter(u"UTF-8", head, length);
+    text.resize(length);
+    text.resize(converter.Convert(text.data(), text.size(), u"UTF-16"));
+  }
+  encoding = SniffEncodingName(text.data(), text.size());
+  const int named = CodePageFromName(encoding.c_str());
+  if (utf16Le || utf16Be) {
+    if (encoding.empty() || IsUtf16CodePage(named)) {
+      m_bUtf16NoMark = true;
+      m_bBigEndian = utf16Be;
+      m_unitSize = 2;
+      if (encoding.empty()) encoding = utf16Be ? u"UTF-16BE" : u"UTF-16LE";
+      return;
+    }
+  } else if (IsUtf16CodePage(named)) {
+    encoding.clear();
+  }
+  if (encoding.empty() && head[0] == '<') encoding = u"UTF-8";
+}
+
+bool CXmlFile::ReadChunk(void* buffer, size_t& unitsKept) {
+  if (std::fread(buffer, 1, bytesToRead, m_file) != bytesToRead) return FileError();
+  size_t units = bytesToRead / m_unitSize;
+  position += bytesToRead;
+  AddEvent(report, u"read", encoding.c_str(), kXmlReportEncoding | kXmlReportLength, units);
+  const size_t removed = m_unitSize == 2 ? RemoveNulls(static_cast<char16_t*>(buffer), units)
+                                         : RemoveNulls(static_cast<unsigned char*>(buffer), units);
+  if (removed) {
+    AddEvent(report, u"nulls_removed", nullptr, kXmlReportCount, removed);
+    units -= removed;
+  }
+  if (m_unitSize == 2 && m_bBigEndian) {
+    char16_t* p = static_cast<char16_t*>(buffer);
+    for (size_t i = 0; i < units; ++i) p[i] = static_cast<char16_t>(p[i] << 8 | p[i] >> 8);
+    AddEvent(report, u"endian_swap", nullptr, 0, -1);
+  }
+  unitsKept = units;
+  return true;
+}
+
+bool CXmlFile::ReadText(std::u16string& text) {
+  report.clear();
+  text.clear();
+  if (bytesToRead == 0) {
+    AddEvent(report, u"read", encoding.c_str(), kXmlReportEncoding | kXmlReportLength, 0);
+    return true;
+  }
+  size_t units = 0;
+  if (IsUtf16()) {
+    // Straight into the text: no conversion.
+    text.resize((bytesToRead + 1) / 2);
+    if (!ReadChunk(text.data(), units)) return false;
+    text.resize(units);
+    return true;
+  }
+  std::unique_ptr<unsigned char[]> bytes(new unsigned char[bytesToRead]);
+  if (!ReadChunk(bytes.get(), units)) return false;
+  if (encoding.empty()) {
+    if (IsValidUtf8(bytes.get(), units)) {
+      encoding = u"UTF-8";
+      AddEvent(report, u"read", encoding.c_str(), kXmlReportUpdate | kXmlReportEncoding, -1);
+    }
+    AddEvent(report, u"utf8_detection", nullptr, 0, -1);
+  }
+  // Count first, then convert into a buffer of exactly that size.
+  CTextConverter converter(encoding.c_str(), bytes.get(), units);
+  text.resize(converter.Convert(nullptr, 0, u"UTF-16"));
+  text.resize(converter.Convert(text.data(), text.size(), u"UTF-16"));
+  AddEvent(report, u"converted_to", u"UTF-16", kXmlReportEncoding | kXmlReportLength, text.size());
+  return true;
+}
+
+bool CXmlFile::Close() {
+  if (!m_file) return true;
+  const bool closed = std::fclose(m_file) == 0;
+  m_file = nullptr;
+  return closed || FileError();
+}
+
+bool CXmlDocument::LoadFile(const char16_t* path, std::u16string& text, std::u16string* report,
+                            int* flags) {
+  CXmlFile file(flags ? *flags : 0);
+  const bool opened = file.Open(path);
+  if (report) *report = file.report;
+  text.clear();
+  if (!opened) return false;
+  file.bytesToRead = file.fileLength - file.position;
+  const bool read = file.ReadText(text);
+  file.Close();
+  file.flags &= ~kModeFlags;
+  if (report) *report += file.report;
+  if (flags) *flags = file.flags;
+  return read;
+}

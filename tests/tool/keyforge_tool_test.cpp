@@ -1,0 +1,180 @@
+// The keyforge tool run as people run it, on the shipped examples and on files it was not
+// written for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "config/KeyConfig.h"
+#include "config/test_configs.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct ToolRun {
+  int code;
+  std::string out, err;
+};
+
+class KeyforgeTool : public ::testing::Test {
+ protected:
+  // Runs keyforge with `args` (already quoted for the shell).
+  ToolRun Keyforge(const std::string& args) {
+    const std::string out = folder_.File("out"), err = folder_.File("err");
+    const std::string code = folder_.File("code");
+    std::system((std::string(KF_KEYFORGE_PATH) + " " + args + " >" + out + " 2>" + err +
+                 "; echo $? >" + code)
+                    .c_str());
+    ToolRun run{std::atoi(TempFolder::Read(code).c_str()), TempFolder::Read(out),
+                TempFolder::Read(err)};
+    for (const std::string& file : {out, err, code}) std::filesystem::remove(file);
+    return run;
+  }
+  std::string Example(const std::string& name) {
+    const std::string copy = folder_.File(name);
+    std::filesystem::copy_file(std::string(KF_SOURCE_DIR) + "/examples/" + name, copy);
+    return copy;
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(KeyforgeTool, ShowsJsonAndChecksTheExamples) {
+  for (const char* name : {"player-letters.xml", "keypad-presets.xml"}) {
+    SCOPED_TRACE(name);
+    const std::string file = Example(name);
+    const ToolRun check = Keyforge("check " + file);
+    EXPECT_EQ(check.code, 0) << check.err;
+    EXPECT_NE(check.out.find("loads; no key is refused"), std::string::npos);
+    const ToolRun show = Keyforge("show " + file);
+    EXPECT_EQ(show.code, 0) << show.err;
+    for (const char* text : {"Scheme 2: 第三套方案", "Quick-chat messages:", "禁用左Win键"})
+      EXPECT_NE(show.out.find(text), std::string::npos) << text;
+    const ToolRun json = Keyforge("json " + file);
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out.front(), '{');
+  }
+  const ToolRun show = Keyforge("show " + folder_.File("player-letters.xml"));
+  EXPECT_NE(show.out.find("0: \"集合！\""), std::string::npos);
+  EXPECT_NE(show.out.find("1: CAPS -> G"), std::string::npos);
+  EXPECT_NE(show.out.find("Last save: 1300000000 (2011-03-13 07:06:40 UTC)"), std::string::npos);
+}
+
+TEST_F(KeyforgeTool, TableIsWhatTheModuleGives) {
+  const std::string file = Example("keypad-presets.xml");
+  const ToolRun raw = Keyforge("table " + file + " --raw");
+  ASSERT_EQ(raw.code, 0) << raw.err;
+  CKeyConfig config;
+  ASSERT_TRUE(config.LoadFromFile(file.c_str(), u""));
+  std::string expected(CKeyConfig::kRuntimeKeyTableSize, '\0');
+  config.BuildRuntimeKeyTable(reinterpret_cast<unsigned char*>(expected.data()));
+  EXPECT_EQ(raw.out, expected);
+  const ToolRun annotated = Keyforge("table " + file);
+  EXPECT_EQ(annotated.code, 0);
+  EXPECT_NE(annotated.out.find("0x014  2     item NUM7                   0x3104  Alt + 1"),
+            std::string::npos)
+      << annotated.out;
+  const ToolRun missing = Keyforge("table " + folder_.File("missing.xml"));
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.out.find("these are the defaults"), std::string::npos);
+}
+
+TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
+  const std::string file = Example("player-letters.xml");
+  const std::string before = TempFolder::Read(file);
+  const std::pair<std::string, std::string> refused[] = {
+      {"hero 1 Q", "Q is already the hero skill key 0 in scheme 0"},
+      {"item 7 \"alt+f3\"", "one of the quick-chat keys Alt + F1 to Alt + F8"},
+      {"toggle ShowFBlood Ctrl+H", "already the combination key"},
+      {"preset 1", "Alt + Z is already the item key of slot NUM7"},
+      {"--scheme 1 hero 0 S", "S is already the hero skill key 1 in scheme 1"},
+  };
+  for (const auto& [args, reason] : refused) {
+    SCOPED_TRACE(args);
+    const ToolRun run = Keyforge("set " + file + " " + args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    EXPECT_EQ(TempFolder::Read(file), before);
+  }
+  for (const char* args : {"hero 9 Q", "hero 1 Hyper+Q", "bogus 1", "hero 1", "option Foo on",
+                           "hero 1 Shift+Q", "--scheme 5 hero 1 Q"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Keyforge("set " + file + " " + args).code, 2);
+    EXPECT_EQ(TempFolder::Read(file), before);
+  }
+
+  const char* accepted[] = {"--scheme 2 hero 0 \"ctrl + alt + q\"",
+                            "hero 0 Num7",
+                            "item 8 none",
+                            "chat 7 \"再见 <&> 朋友\"",
+                            "remap 2 F2 J",
+                            "chatkeys 0",
+                            "--stamp 4294967295 current 2"};
+  for (const char* args : accepted) {
+    SCOPED_TRACE(args);
+    const ToolRun run = Keyforge("set " + file + " " + args);
+    EXPECT_EQ(run.code, 0) << run.err;
+  }
+  CKeyConfig config;
+  ASSERT_TRUE(config.LoadFromFile(file.c_str(), u""));
+  KeyValue key = 0;
+  uint32_t pair = 0;
+  std::string message;
+  config.GetHeroSkillKey(2, 0, key);
+  EXPECT_EQ(key, 0x5106);
+  config.GetHeroSkillKey(0, 0, key);
+  EXPECT_EQ(key, 0x6700);
+  config.GetItemKey(0, 0x68, key);
+  EXPECT_EQ(key, KEY_NONE);
+  config.GetQuickChatMsg(0, 7, message);
+  EXPECT_EQ(message, "再见 <&> 朋友");
+  config.GetHotKey(0, 2, pair);
+  EXPECT_EQ(pair, Pair(0x7100, 0x4A00));
+  EXPECT_EQ(config.m_nQuickChatIndex[0], 0);
+  EXPECT_EQ(config.m_nCurScheme, 2);
+  EXPECT_EQ(config.m_nLastSaveTime, 4294967295u);
+  EXPECT_EQ(folder_.Listing().find(".player"), std::string::npos);
+}
+
+TEST_F(KeyforgeTool, FilesItWasNotWrittenFor) {
+  // A file written by the module with refused keys edited in by hand.
+  const std::string file = folder_.File("user.xml");
+  CKeyConfig config = FullConfig();
+  ASSERT_TRUE(config.SaveToFile(file.c_str(), 1));
+  std::string text = TempFolder::Read(file);
+  const std::string skill = "<Key id=\"1\">20480</Key>";  // P in scheme 0
+  ASSERT_NE(text.find(skill), std::string::npos);
+  text.replace(text.find(skill), skill.size(), "<Key id=\"1\">20736</Key>");  // Q again
+  TempFolder::Write(file, text);
+  ToolRun check = Keyforge("check " + file);
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("scheme 0, HeroSkillKey id 1: Q — already the hero skill key 0"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(Keyforge("show " + file).code, 0);
+
+  // A structural fault: where it is.
+  text.replace(text.find("<ComboKey>"), 10, "<ComboKeys>");
+  text.replace(text.find("</ComboKey>"), 11, "</ComboKeys>");
+  TempFolder::Write(file, text);
+  check = Keyforge("check " + file);
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("does not load: <KeyInfo> has no <ComboKey> (line 2"), std::string::npos)
+      << check.out;
+  EXPECT_EQ(Keyforge("show " + file).code, 1);
+  EXPECT_EQ(Keyforge("set " + file + " hero 0 Q").code, 1);
+
+  TempFolder::Write(file, "not xml at all");
+  EXPECT_EQ(Keyforge("check " + file).code, 1);
+  const ToolRun missing = Keyforge("show " + folder_.File("missing.xml"));
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("missing.xml: cannot open the file"), std::string::npos);
+  EXPECT_EQ(Keyforge("").code, 2);
+  EXPECT_EQ(Keyforge("frobnicate " + file).code, 2);
+  const ToolRun help = Keyforge("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// set: one change to a scheme through the same validating setters as the settings dialog, then
+// the same save as the module's.
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <vector>
+
+#include "KeyforgeTool.h"
+#include "config/KeyConfigFields.h"
+#include "keys/KeyParse.h"
+
+namespace {
+
+bool SameWord(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool ParseInt(const std::string& text, int low, int high, int& value) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || n < low || n > high) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
+bool ParseOnOff(const std::string& text, bool& value) {
+  for (const char* on : {"on", "1", "true", "yes"})
+    if (SameWord(text, on)) return value = true;
+  for (const char* off : {"off", "0", "false", "no"})
+    if (SameWord(text, off)) {
+      value = false;
+      return true;
+    }
+  return false;
+}
+
+// One change of a scheme. Each handler returns false with the exit code and the reason set.
+class Change {
+ public:
+  Change(CKeyConfig& config, int scheme) : c_(config), s_(scheme) {}
+
+  bool Apply(const std::vector<std::string>& args);
+  int exitCode = kExitDone;
+  std::string reason;  // why the change was refused or is invalid
+  std::string done;    // what was changed
+
+ private:
+  bool Usage(const std::string& message) {
+    exitCode = kExitUsage;
+    reason = message;
+    return false;
+  }
+  bool Refused(const std::string& message) {
+    exitCode = kExitRefused;
+    reason = message + " in scheme " + std::to_string(s_);
+    return false;
+  }
+  bool Key(const std::string& text, KeyValue& key);
+  bool Slot(const std::string& text, int count, int& slot, const char* what);
+  // Binds a key through its validating setter; no key clears the slot with validation off,
+  // as Backspace does in the dialog.
+  bool BindKey(const std::string& text, const std::string& what,
+               const std::function<bool(KeyValue, bool)>& set);
+  // The first key of `keys` that keeps an index from being switched on.
+  std::string BlockingKey(const KeyValue* keys, int count,
+                          const std::function<bool(KeyValue)>& otherSet);
+
+  bool Hero(const std::vector<std::string>& a);
+  bool Item(const std::vector<std::string>& a);
+  bool Mouse(const std::vector<std::string>& a);
+  bool Remap(const std::vector<std::string>& a);
+  bool Combo(const std::vector<std::string>& a);
+  bool Toggle(const std::vector<std::string>& a);
+  bool Option(const std::vector<std::string>& a);
+  bool Preset(const std::vector<std::string>& a);
+  bool ChatKeys(const std::vector<std::string>& a);
+  bool Chat(const std::vector<std::string>& a);
+  bool Enable(const std::vector<std::string>& a);
+  bool Current(const std::vector<std::string>& a);
+
+  CKeyConfig& c_;
+  int s_;
+};
+
+bool Change::Key(const std::string& text, KeyValue& key) {
+  if (!ParseKeyText(text, key)) return Usage("\"" + text + "\" is not a key");
+  if (key & KEYMOD_SHIFT)
+    return Usage("\"" + text +
+                 "\": Shift is a key of its own here; as a modifier the file would drop it");
+  return true;
+}
+
+bool Change::Slot(const std::string& text, int count, int& slot, const char* what) {
+  return ParseInt(text, 0, count - 1, slot) ||
+         Usage(std::string("bad ") + what + " slot \"" + text + "\" (0 to " +
+               std::to_string(count - 1) + ")");
+}
+
+bool Change::BindKey(const std::string& text, const std::string& what,
+                     const std::function<bool(KeyValue, bool)>& set) {
+  KeyValue key;
+  if (!Key(text, key)) return false;
+  if (!HasKey(key)) {
+    set(KEY_NONE, false);
+  } else if (!set(key, true)) {
+    return Refused(KeyLabel(key) + " is " + DescribeKeyUse(c_, c_.FindKeyConflict(s_, key)));
+  }
+  done = what + ": " + KeyLabel(key);
+  return true;
+}
+
+std::string Change::BlockingKey(const KeyValue* keys, int count,
+                                const std::function<bool(KeyValue)>& otherSet) {
+  for (int i = 0; i < count; ++i) {
+    const KeyConflict trigger = c_.FindTriggerKey(s_, keys[i]);
+    if (trigger.use != KeyUse::None)
+      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, trigger);
+    if (otherSet(keys[i]))
+      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, c_.FindKeyConflict(s_, keys[i]));
+  }
+  return "a key is in use";
+}
+
+bool Change::Hero(const std::vector<std::string>& a) {
+  int slot;
+  return Slot(a[1], CKeyConfig::kHeroSkillSlots, slot, "hero skill") &&
+         BindKey(a[2], "hero skill key " + a[1],
+                 [&](KeyValue k, bool v) { return c_.SetHeroSkillKey(s_, slot, k, v); });
+}
+
+bool Change::Item(const std::vector<std::string>& a) {
+  // The slot is its keypad key: "7" or "Num7".
+  KeyValue slotKey = KEY_NONE;
+  const std::string name = a[1].size() == 1 ? "Num" + a[1] : a[1];
+  KeyValue held;
+  if (!ParseKeyText(name, slotKey) || !c_.GetItemKey(s_, KeyVk(slotKey), held))
+    return Usage("bad item slot \"" + a[1] + "\" (its keypad key: 7, 8, 4, 5, 1 or 2)");
+  const int slotVk = KeyVk(slotKey);
+  return BindKey(a[2], "item key " + KeyLabel(slotKey),
+                 [&](KeyValue k, bool v) { return c_.SetItemKey(s_, slotVk, k, v); });
+}
+
+bool Change::Mouse(const std::vector<std::string>& a) {
+  int slot = -1;
+  const char* names[] = {"wheelup", "middle", "wheeldown"};
+  for (int i = 0; i < CKeyConfig::kMouseSlots; ++i)
+    if (SameWord(a[1], names[i])) slot = i;
+  if (slot < 0 &&
+      !Slot(a[1], CKeyConfig::kMouseSlots, slot, "mouse (or wheelup, middle, wheeldown)"))
+    return false;
+  return BindKey(a[2], std::string("mouse key ") + kMouseSlotNames[slot],
+                 [&](KeyValue k, bool v) { return c_.SetMouseKey(s_, slot, k, v); });
+}
+
+bool Change::Remap(const std::vector<std::string>& a) {
+  int slot;
+  KeyValue src;
+  if (!Slot(a[1], CKeyConfig::kHotKeySlots, slot, "free remap") || !Key(a[2], src)) return false;
+  // The Dest key is checked; the whole pair is then stored, as the settings page does.
+  if (!BindKey(a[3], "free remap " + a[1], [&](KeyValue dest, bool validate) {
+        const uint32_t pair = static_cast<uint32_t>(src) << 16 | dest;
+        return c_.SetHotKey(s_, slot, pair, validate) && c_.SetHotKey(s_, slot, pair, false);
+      }))
+    return false;
+  uint32_t pair = 0;
+  c_.GetHotKey(s_, slot, pair);
+  done =
+      "free remap " + a[1] + ": Src " + KeyLabel(pair >> 16) + ", Dest " + KeyLabel(pair & 0xFFFF);
+  return true;
+}
+
+bool Change::Combo(const std::vector<std::string>& a) {
+  KeyValue keys[4];
+  for (int i = 0; i < 3; ++i)
+    if (!Key(a[1 + i], keys[i])) return false;
+  const uint32_t first = keys[0] | static_cast<uint32_t>(keys[1]) << 16;
+  return BindKey(a[4], "combination key", [&](KeyValue d, bool validate) {
+    const uint32_t second = keys[2] | static_cast<uint32_t>(d) << 16;
+    return c_.SetComboKey(s_, validate, first, second) && c_.SetComboKey(s_, false, first, second);
+  });
+}
+
+bool Change::Toggle(const std::vector<std::string>& a) {
+  for (const ToggleField& toggle : kToggleFields)
+    if (SameWord(a[1], toggle.element))
+      return BindKey(a[2], std::string("toggle hotkey ") + toggle.element,
+                     [&](KeyValue k, bool v) { return (c_.*toggle.set)(s_, k, v); });
+  return Usage("unknown toggle \"" + a[1] +
+               "\" (ShowFBlood, ShowEBlood, HotkeyContrl, WinLockMouse, QuickChatKey)");
+}
+
+bool Change::Option(const std::vector<std::string>& a) {
+  bool on;
+  if (!ParseOnOff(a[2], on)) return Usage("\"" + a[2] + "\" is neither on nor off");
+  for (const OptionField& option : kOptionFields) {
+    if (SameWord(a[1], option.name) || SameWord(a[1], option.element)) {
+      (c_.*option.field)[s_] = on;
+      done = std::string("option ") + option.name + ": " + (on ? "on" : "off");
+      return true;
+    }
+  }
+  return Usage("unknown option \"" + a[1] +
+               "\" (DisableLWin, LockMouse, ShowFBlood, ShowEBlood, ViewNoDrag, StartJSQ)");
+}
+
+bool Change::Preset(const std::vector<std::string>& a) {
+  int index;
+  if (SameWord(a[1], "none"))
+    index = -1;
+  else if (!ParseInt(a[1], -1, CKeyConfig::kPresets - 1, index))
+    return Usage("bad keypad preset \"" + a[1] + "\" (none, 0, 1 or 2)");
+  if (!c_.SetNumComboKeyIndex(s_, index))
+    return Refused("keypad preset " + a[1] + " refused: " +
+                   BlockingKey(c_.m_wNumComboPreset[index], CKeyConfig::kItemSlots,
+                               [&](KeyValue k) { return c_.IsQuickChatPresetKey(s_, k); }));
+  done = "keypad preset: " + a[1];
+  return true;
+}
+
+bool Change::ChatKeys(const std::vector<std::string>& a) {
+  int index;
+  if (!ParseInt(a[1], 0, 1, index))
+    return Usage("bad quick-chat key set \"" + a[1] + "\" (0 = Alt+1..8, 1 = Alt+F1..F8)");
+  if (!c_.SetQuickChatIndex(s_, index)) {
+    const KeyValue* keys = index == 0 ? c_.m_wChatKeyDigit[s_] : c_.m_wChatKeyFn[s_];
+    return Refused("quick-chat key set " + a[1] +
+                   " refused: " + BlockingKey(keys, CKeyConfig::kQuickChatSlots, [&](KeyValue k) {
+                     return c_.IsNumComboPresetKey(s_, k);
+                   }));
+  }
+  done = "quick-chat key set: " + a[1];
+  return true;
+}
+
+bool Change::Chat(const std::vector<std::string>& a) {
+  int slot;
+  if (!Slot(a[1], CKeyConfig::kQuickChatSlots, slot, "quick-chat")) return false;
+  c_.SetQuickChatMsg(s_, slot, a[2]);
+  std::string kept;
+  c_.GetQuickChatMsg(s_, slot, kept);
+  done = "quick-chat message " + a[1] + ": \"" + kept + "\"";
+  if (kept.size() < a[2].size())
+    done += " (cut to " + std::to_string(CKeyConfig::kQuickChatMaxBytes) + " bytes)";
+  return true;
+}
+
+bool Change::Enable(const std::vector<std::string>& a) {
+  if (!ParseOnOff(a[1], c_.m_bEnable)) return Usage("\"" + a[1] + "\" is neither on nor off");
+  done = std::string("remapping: ") + (c_.m_bEnable ? "on" : "off");
+  return true;
+}
+
+bool Change::Current(const std::vector<std::string>& a) {
+  if (!ParseInt(a[1], 0, CKeyConfig::kSchemes - 1, c_.m_nCurScheme))
+    return Usage("bad scheme \"" + a[1] + "\" (0, 1 or 2)");
+  done = "current scheme: " + a[1];
+  return true;
+}
+
+bool Change::Apply(const std::vector<std::string>& args) {
+  using Handler = bool (Change::*)(const std::vector<std::string>&);
+  const struct {
+    const char* name;
+    size_t values;
+    Handler handler;
+  } settings[] = {
+      {"hero", 2, &Change::Hero},         {"item", 2, &Change::Item},
+      {"mouse", 2, &Change::Mouse},       {"remap", 3, &Change::Remap},
+      {"combo", 4, &Change::Combo},       {"toggle", 2, &Change::Toggle},
+      {"option", 2, &Change::Option},     {"preset", 1, &Change::Preset},
+      {"chatkeys", 1, &Change::ChatKeys}, {"chat", 2, &Change::Chat},
+      {"enable", 1, &Change::Enable},     {"current", 1, &Change::Current},
+  };
+  if (args.empty()) return Usage("nothing to set");
+  for (const auto& setting : settings) {
+    if (!SameWord(args[0], setting.name)) continue;
+    if (args.size() != setting.values + 1)
+      return Usage(std::string("\"") + setting.name + "\" takes " + std::to_string(setting.values) +
+                   " value(s)");
+    return (this->*setting.handler)(args);
+  }
+  return Usage("unknown setting \"" + args[0] + "\" (see keyforge --help)");
+}
+
+}  // namespace
+
+int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
+  int scheme = -1;
+  long long stamp = -1;
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--scheme" || arg == "--stamp") && i + 1 < argc) {
+      char* end = nullptr;
+      const long long n = std::strtoll(argv[++i], &end, 10);
+      const bool ok =
+          *end == 0 && (arg == "--scheme" ? n >= 0 && n <= 2 : n >= 0 && n <= 4294967295LL);
+      if (!ok) return Fail(kExitUsage, "", "bad value for " + arg + ": " + argv[i]);
+      (arg == "--scheme" ? scheme = static_cast<int>(n) : stamp = n);
+    } else {
+      args.push_back(arg);
+    }
+  }
+  if (!file.nameOk) return Fail(kExitUsage, file.path, "the path cannot be named exactly");
+  if (!file.report.opened) return Fail(kExitUsage, file.path, "cannot open the file");
+  if (!file.loaded)
+    return Fail(kExitRefused, file.path,
+                "does not load (" + file.report.fault + "); not changed, see keyforge check");
+
+  CKeyConfig& config = file.config;
+  const int s = config.ResolveScheme(scheme);
+  Change change(config, s);
+  if (!change.Apply(args))
+    return Fail(change.exitCode, file.path, change.reason + "; the file is not changed");
+  if (!file.report.refused.empty())
+    std::cerr << "keyforge: " << file.path << ": note: " << file.report.refused.size()
+              << " refused key(s) of the file are saved as no key\n";
+  if (!config.SaveToFile(file.name,
+                         stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
+    return Fail(kExitUsage, file.path, "cannot write the file; it is not changed");
+  out << file.path << ": scheme " << s << ": " << change.done << "\n";
+  return kExitDone;
+}

@@ -1,0 +1,47 @@
+// Pieces of the keyforge tool shared by its commands.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
+
+// Exit codes.
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 1;  // a refused change, or a file that is invalid
+constexpr int kExitUsage = 2;    // bad command line, or a file that cannot be read or written
+
+// A key configuration file as the tool reads it: the same conversion of its path and the same
+// load as the module's.
+struct ConfigFile {
+  std::string path;                    // as given on the command line (UTF-8)
+  char name[kMaxConfigFileName] = {};  // the narrow name the configuration code opens
+  bool nameOk = false;
+  CKeyConfig config;
+  KeyFileReport report;
+  bool loaded = false;
+
+  explicit ConfigFile(const std::string& utf8Path);
+};
+
+// "Q", "CTRL + Alt + Q", "-" for no key, "CTRL + (code 0x7C)" for a key without a name.
+std::string KeyLabel(uint32_t key);
+// Where a key is in use, in words: "hero skill key 2", "keypad preset 1", ...
+std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict);
+extern const char* const kSchemeNames[CKeyConfig::kSchemes];
+extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
+
+// "keyforge: FILE: message" on standard error; returns `code`.
+int Fail(int code, const std::string& file, const std::string& message);
+
+// The commands. Each returns its exit code.
+int ShowCommand(const ConfigFile& file, std::ostream& out);
+int JsonCommand(const ConfigFile& file, std::ostream& out);
+int CheckCommand(const ConfigFile& file, std::ostream& out);
+int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
+int TableCommand(const std::string& path, const std::string& modulePath, bool raw,
+                 std::ostream& out);
+// The platform configuration file (lang\VelaConfig.xml): how it reads, and a lookup.
+int XmlCommand(const std::string& path, std::ostream& out);
+int LookupCommand(int argc, char** argv, std::ostream& out);

@@ -1,0 +1,249 @@
+// show, json and check: the configuration of a file for people and for scripts.
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <ostream>
+#include <sstream>
+
+#include "KeyforgeTool.h"
+#include "config/KeyConfigFields.h"
+
+namespace {
+
+std::string StampText(uint32_t stamp) {
+  const std::time_t time = static_cast<std::time_t>(stamp);
+  char text[64] = "";
+  if (const std::tm* utc = std::gmtime(&time))
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", utc);
+  return std::to_string(stamp) + " (" + text + ")";
+}
+
+std::string OnOff(bool on) {
+  return on ? "on" : "off";
+}
+
+std::string PresetText(const CKeyConfig& c, int s) {
+  const int index = c.m_nNumComboKeyIndex[s];
+  if (index < 0 || index >= CKeyConfig::kPresets) return "none";
+  std::string keys;
+  for (KeyValue key : c.m_wNumComboPreset[index])
+    keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
+  return std::to_string(index) + " (" + keys + ")";
+}
+
+std::string ChatSetText(const CKeyConfig& c, int s) {
+  return c.m_nQuickChatIndex[s] == 0 ? "0 (Alt + 1 to Alt + 8)" : "1 (Alt + F1 to Alt + F8)";
+}
+
+void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
+  out << "\nScheme " << s << ": " << kSchemeNames[s] << (s == c.m_nCurScheme ? " (current)" : "")
+      << "\n";
+  KeyValue key;
+  out << "  Hero skill keys:";
+  for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
+    if (c.GetHeroSkillKey(s, slot, key)) out << "  " << slot << ": " << KeyLabel(key);
+  out << "\n  Item keys:";
+  for (int slotVk : c.m_nItemSlotVk)
+    if (c.GetItemKey(s, slotVk, key))
+      out << "  " << KeyLabel(static_cast<uint32_t>(slotVk) << 8) << ": " << KeyLabel(key);
+  out << "\n  Mouse keys:";
+  for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
+    if (c.GetMouseKey(s, slot, key)) out << "  " << kMouseSlotNames[slot] << ": " << KeyLabel(key);
+  out << "\n  Free remaps:";
+  uint32_t pair;
+  for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot)
+    if (c.GetHotKey(s, slot, pair))
+      out << "  " << slot << ": " << KeyLabel(pair >> 16) << " -> " << KeyLabel(pair & 0xFFFF);
+  const ComboKeyValue& combo = c.m_ComboKey[s];
+  out << "\n  Combination key:  A: " << KeyLabel(combo.Key_A) << "  B: " << KeyLabel(combo.Key_B)
+      << "  C: " << KeyLabel(combo.Key_C) << "  D (trigger): " << KeyLabel(combo.Key_D) << "\n";
+  out << "  Options:\n";
+  for (const OptionField& option : kOptionFields)
+    out << "    " << option.name << " " << option.label << ": " << OnOff((c.*option.field)[s])
+        << "\n";
+  out << "  Keypad preset: " << PresetText(c, s) << "\n";
+  out << "  Toggle hotkeys:\n";
+  for (const ToggleField& toggle : kToggleFields)
+    out << "    " << toggle.element << " (" << toggle.label
+        << "): " << KeyLabel((c.*toggle.field)[s]) << "\n";
+  out << "  Quick-chat keys: " << ChatSetText(c, s) << "\n";
+  out << "  Quick-chat messages:\n";
+  for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
+    std::string text;
+    c.GetQuickChatMsg(s, slot, text);
+    out << "    " << slot << ": " << (text.empty() ? "-" : "\"" + text + "\"") << "\n";
+  }
+}
+
+// JSON strings must be valid UTF-8; a message cut inside a character is not, and its stray
+// bytes become U+FFFD.
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      char escaped[8];
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+      } else if (c < 0x20) {
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        out += escaped;
+      } else {
+        out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    bool valid = length > 0 && c < 0xF5 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k)
+      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (valid) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      out += "\\ufffd";
+      ++i;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonKey(uint32_t key) {
+  return "{\"value\": " + std::to_string(key & 0xFFFF) +
+         ", \"text\": " + JsonString(HasKey(key) ? KeyLabel(key) : "") + "}";
+}
+
+std::string JsonBool(bool value) {
+  return value ? "true" : "false";
+}
+
+// A JSON list of `count` items, each written by `item`.
+std::string JsonList(int count, const std::function<std::string(int)>& item) {
+  std::string out = "[";
+  for (int i = 0; i < count; ++i) out += (i ? ", " : "") + item(i);
+  return out + "]";
+}
+
+std::string JsonSlotKey(const std::string& slot, uint32_t key) {
+  return "{\"slot\": " + slot + ", \"key\": " + JsonKey(key) + "}";
+}
+
+void JsonScheme(const CKeyConfig& c, int s, std::ostream& out) {
+  KeyValue key = KEY_NONE;
+  out << "    {\n      \"index\": " << s << ",\n      \"name\": " << JsonString(kSchemeNames[s])
+      << ",\n";
+  out << "      \"heroSkillKeys\": " << JsonList(CKeyConfig::kHeroSkillSlots, [&](int slot) {
+    c.GetHeroSkillKey(s, slot, key);
+    return JsonSlotKey(std::to_string(slot), key);
+  }) << ",\n";
+  out << "      \"itemKeys\": " << JsonList(CKeyConfig::kItemSlots, [&](int i) {
+    c.GetItemKey(s, c.m_nItemSlotVk[i], key);
+    return JsonSlotKey(std::to_string(c.m_nItemSlotVk[i]), key);
+  }) << ",\n";
+  out << "      \"mouseKeys\": " << JsonList(CKeyConfig::kMouseSlots, [&](int slot) {
+    c.GetMouseKey(s, slot, key);
+    return JsonSlotKey(std::to_string(slot), key);
+  }) << ",\n";
+  out << "      \"options\": {";
+  for (const OptionField& option : kOptionFields)
+    out << (&option == kOptionFields ? "" : ", ") << JsonString(option.name) << ": "
+        << JsonBool((c.*option.field)[s]);
+  out << "},\n";
+  out << "      \"freeRemaps\": " << JsonList(CKeyConfig::kHotKeySlots, [&](int slot) {
+    uint32_t pair = CKeyConfig::kNoHotKey;
+    c.GetHotKey(s, slot, pair);
+    return "{\"slot\": " + std::to_string(slot) + ", \"src\": " + JsonKey(pair >> 16) +
+           ", \"dest\": " + JsonKey(pair & 0xFFFF) + "}";
+  }) << ",\n";
+  const ComboKeyValue& combo = c.m_ComboKey[s];
+  out << "      \"comboKey\": {\"Key_A\": " << JsonKey(combo.Key_A)
+      << ", \"Key_B\": " << JsonKey(combo.Key_B) << ", \"Key_C\": " << JsonKey(combo.Key_C)
+      << ", \"Key_D\": " << JsonKey(combo.Key_D) << "},\n";
+  out << "      \"numComboKeyIndex\": " << c.m_nNumComboKeyIndex[s] << ",\n";
+  out << "      \"toggleHotkeys\": {";
+  for (const ToggleField& toggle : kToggleFields)
+    out << (&toggle == kToggleFields ? "" : ", ") << JsonString(toggle.element) << ": "
+        << JsonKey((c.*toggle.field)[s]);
+  out << "},\n";
+  out << "      \"quickChatIndex\": " << c.m_nQuickChatIndex[s] << ",\n";
+  out << "      \"quickChat\": " << JsonList(CKeyConfig::kQuickChatSlots, [&](int slot) {
+    std::string text;
+    c.GetQuickChatMsg(s, slot, text);
+    return JsonString(text);
+  }) << "\n    }";
+}
+
+std::string Where(const KeyFileReport& report) {
+  if (report.row <= 0) return "";
+  return " (line " + std::to_string(report.row) + ", column " + std::to_string(report.column) + ")";
+}
+
+// A file that does not load shows nothing: report why, as an I/O or an invalid-file error.
+int LoadFailure(const ConfigFile& file) {
+  if (!file.nameOk)
+    return Fail(kExitUsage, file.path,
+                "the path does not fit 259 bytes or has no exact spelling in the system code "
+                "page");
+  if (!file.report.opened) return Fail(kExitUsage, file.path, "cannot open the file");
+  return Fail(kExitRefused, file.path,
+              "does not load: " + file.report.fault + Where(file.report) +
+                  "; the module would use the defaults");
+}
+
+}  // namespace
+
+int ShowCommand(const ConfigFile& file, std::ostream& out) {
+  if (!file.loaded) return LoadFailure(file);
+  const CKeyConfig& c = file.config;
+  out << "File: " << file.path << "\n";
+  out << "Remapping: " << OnOff(c.m_bEnable) << "\n";
+  out << "Current scheme: " << c.m_nCurScheme << " (" << kSchemeNames[c.m_nCurScheme] << ")\n";
+  out << "Last save: " << StampText(c.m_nLastSaveTime) << "\n";
+  for (int s = 0; s < CKeyConfig::kSchemes; ++s) ShowScheme(c, s, out);
+  if (!file.report.refused.empty())
+    out << "\nNote: " << file.report.refused.size()
+        << " key(s) of the file were refused and load as no key; see keyforge check.\n";
+  return kExitDone;
+}
+
+int JsonCommand(const ConfigFile& file, std::ostream& out) {
+  if (!file.loaded) return LoadFailure(file);
+  const CKeyConfig& c = file.config;
+  out << "{\n  \"file\": " << JsonString(file.path) << ",\n  \"enable\": " << JsonBool(c.m_bEnable)
+      << ",\n  \"currentScheme\": " << c.m_nCurScheme
+      << ",\n  \"lastSaveTime\": " << c.m_nLastSaveTime
+      << ",\n  \"refusedKeys\": " << file.report.refused.size() << ",\n  \"schemes\": [\n";
+  for (int s = 0; s < CKeyConfig::kSchemes; ++s) {
+    JsonScheme(c, s, out);
+    out << (s + 1 < CKeyConfig::kSchemes ? ",\n" : "\n");
+  }
+  out << "  ]\n}\n";
+  return kExitDone;
+}
+
+int CheckCommand(const ConfigFile& file, std::ostream& out) {
+  if (!file.nameOk || !file.report.opened) return LoadFailure(file);
+  if (!file.loaded) {
+    out << file.path << ": does not load: " << file.report.fault << Where(file.report)
+        << "\n  The module resets the whole configuration to the defaults for this file.\n";
+    return kExitRefused;
+  }
+  const auto& refused = file.report.refused;
+  if (refused.empty()) {
+    out << file.path << ": loads; no key is refused\n";
+    return kExitDone;
+  }
+  out << file.path << ": loads, but " << refused.size()
+      << " key(s) are refused and load as no key:\n";
+  for (const RefusedKey& r : refused) {
+    const std::string key = r.element == "HotKey"
+                                ? KeyLabel(r.value >> 16) + " -> " + KeyLabel(r.value & 0xFFFF)
+                                : KeyLabel(r.value);
+    out << "  scheme " << r.scheme << ", " << r.element
+        << (r.slot >= 0 ? " id " + std::to_string(r.slot) : "") << ": " << key << " — "
+        << DescribeKeyUse(file.config, r.conflict) << "\n";
+  }
+  return kExitRefused;
+}

@@ -1,0 +1,120 @@
+// keyforge: the command-line tool for the people who look after users' key configuration files.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "KeyforgeTool.h"
+#include "keys/KeyText.h"
+#include "platform/module.h"
+
+namespace {
+
+constexpr char kHelp[] = R"(keyforge - inspect and edit KeyforgeHelper key configuration files
+
+Usage:
+  keyforge show FILE             the whole configuration: switch, current scheme, save stamp, and
+                                 for each scheme every key, the options, the keypad preset, the
+                                 toggle hotkeys, the quick-chat key set and the messages
+  keyforge json FILE             the same as JSON (key values as numbers, with their text)
+  keyforge check FILE            whether the file loads; if not, the fault that makes the module
+                                 reset it to the defaults (element, line, column); if it does,
+                                 the keys that loading refuses and stores as no key
+  keyforge table FILE [--raw]    the 1150-byte runtime key table that the module's GetKeyTable
+                                 gives after LoadUserConfig, field by field; --raw writes the
+                                 bytes to standard output
+  keyforge set FILE [--scheme N] [--stamp N] SETTING VALUE...
+                                 change one setting of a scheme (default: the current one) with
+                                 the conflict rules of the settings dialog, and save the file the
+                                 way the module does (the old file stays whole if writing fails;
+                                 the save stamp stays unless --stamp gives one)
+  keyforge xml FILE              a platform configuration file (lang\VelaConfig.xml): the
+                                 encoding detected, the load and parse events, the elements, and
+                                 the records the platform configuration list keeps
+  keyforge lookup FILE TYPE SYMBOL LANGID MODULE
+                                 the value the module's lookup finds in that file
+  keyforge --help
+
+Settings of set:
+  hero SLOT KEY          hero skill key, SLOT 0-5
+  item SLOT KEY          item key; SLOT is the slot's keypad key: 7 8 4 5 1 2
+  mouse SLOT KEY         wheelup, middle or wheeldown (or 0-2)
+  remap SLOT SRC DEST    free remap, SLOT 0-4
+  combo A B C D          combination key; D is the key that triggers it
+  toggle NAME KEY        ShowFBlood ShowEBlood HotkeyContrl WinLockMouse QuickChatKey
+  option NAME on|off     DisableLWin LockMouse ShowFBlood ShowEBlood ViewNoDrag StartJSQ
+  preset none|0|1|2      keypad combination preset (0: Alt+Q W E R D F, 1: Alt+Q W A S Z X,
+                         2: Alt+1..6)
+  chatkeys 0|1           quick-chat keys: 0 = Alt+1..Alt+8, 1 = Alt+F1..Alt+F8
+  chat SLOT TEXT         quick-chat message, SLOT 0-7, at most 42 bytes of UTF-8 are kept
+  enable on|off          the master switch
+  current 0|1|2          the current scheme
+
+Keys are written as people write them, in any case: "Ctrl+Alt+Q", "Alt+F3", "Num7", "F3",
+"Shift", "Space", "PgUp", or as the settings show them ("CTRL + Alt + Q"); "none" clears a slot.
+A key that the scheme already uses, or that belongs to the active keypad preset or quick-chat
+key set, is refused with the reason and the file is left untouched.
+
+The show, json, check and set commands use the configuration code of the module directly; table
+loads the module (KeyforgeHelper) through its export GetKeyforgeHelperPtr, as the host does.
+Options: --module PATH names the module library (default: beside this program, then the build).
+
+Exit codes: 0 done; 1 refused, or the file is invalid (does not load, refused keys in check);
+2 usage error, or a file that cannot be read or written.
+)";
+
+// The module beside this program, else the one the build made.
+std::string DefaultModulePath() {
+  std::string self = WideToUtf8(plat::GetModulePath(nullptr));
+  const size_t slash = self.find_last_of("\\/");
+  const std::string beside = self.substr(0, slash + 1) + "KeyforgeHelper" KF_MODULE_SUFFIX;
+  if (plat::LoadLibraryW(Utf8ToWide(beside).c_str())) return beside;
+  return KF_MODULE_PATH;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args;
+  std::string modulePath;
+  bool raw = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::cout << kHelp;
+      return kExitDone;
+    }
+    if (!std::strcmp(argv[i], "--module") && i + 1 < argc) {
+      modulePath = argv[++i];
+    } else if (!std::strcmp(argv[i], "--raw")) {
+      raw = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (args.size() < 2) {
+    std::cerr
+        << "usage: keyforge show|json|check|table|set|xml|lookup FILE ... (keyforge --help)\n";
+    return kExitUsage;
+  }
+  const std::string command = args[0];
+  const std::string path = args[1];
+  if (command == "table")
+    return args.size() == 2
+               ? TableCommand(path, modulePath.empty() ? DefaultModulePath() : modulePath, raw,
+                              std::cout)
+               : Fail(kExitUsage, "", "table takes one file");
+  if (raw) return Fail(kExitUsage, "", "--raw belongs to table");
+  if (command == "xml")
+    return args.size() == 2 ? XmlCommand(path, std::cout)
+                            : Fail(kExitUsage, "", "xml takes one file");
+  if (command == "lookup")
+    return LookupCommand(static_cast<int>(args.size()) - 1, args.data() + 1, std::cout);
+  ConfigFile file(path);
+  if (command == "set")
+    return SetCommand(file, static_cast<int>(args.size()) - 2, args.data() + 2, std::cout);
+  if (args.size() != 2) return Fail(kExitUsage, "", command + " takes one file");
+  if (command == "show") return ShowCommand(file, std::cout);
+  if (command == "json") return JsonCommand(file, std::cout);
+  if (command == "check") return CheckCommand(file, std::cout);
+  return Fail(kExitUsage, "", "unknown command \"" + command + "\" (keyforge --help)");
+}
