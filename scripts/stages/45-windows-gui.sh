@@ -37,6 +37,35 @@ done
 status=0
 wait "$tests_pid" || status=$?
 grep -v -e '^Running main' -e 'syswow64.rundll32' "$log" | tail -n 40
+
+# keyforge dialog from the Linux tool (stage 10 builds it): it runs the Windows tool under
+# wine64; a person (xdotool, with real input) types Ctrl+Alt+Q into the first skill box and
+# presses OK, and keyforge show then tells the new key.
+native=$root/build/native/keyforge
+if [[ -x $native ]]; then
+  cmake --build "$build" -j 2 --target keyforge >/dev/null
+  file=$build/gui-keyforge-dialog.xml
+  rm -f "$file"
+  "$native" dialog "$file" >"$build/keyforge-dialog.log" 2>&1 </dev/null &
+  tool_pid=$!
+  if wid=$(timeout 30 xdotool search --sync --onlyvisible --name 'Vela平台魔兽改键设置' | head -n1); then
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    # Window-relative points of the first skill box and of OK (see basic-page.png).
+    xdotool mousemove --sync $((X + 97)) $((Y + 128)) click 1
+    xdotool key --delay 80 ctrl+alt+q
+    xdotool mousemove --sync $((X + 610)) $((Y + 454)) click 1
+  fi
+  tool_status=0
+  wait "$tool_pid" || tool_status=$?
+  cat "$build/keyforge-dialog.log"
+  if [[ $tool_status -ne 0 ]] || ! "$native" show "$file" | grep -q '0: CTRL + Alt + Q'; then
+    echo "keyforge dialog: the key typed in the dialog was not saved (exit $tool_status)"
+    status=1
+  else
+    echo "keyforge dialog: saved, keyforge show tells hero skill 0: CTRL + Alt + Q"
+  fi
+fi
 for png in "$shots"/{basic-page,advanced-page,restore-confirmation}.png; do
   [[ -e $png ]] && echo "screenshot: $png ($(identify -format '%wx%h' "$png"))"
 done
