@@ -42,6 +42,9 @@ grep -v -e '^Running main' -e 'syswow64.rundll32' "$log" | tail -n 40
 # wine64; a person (xdotool, with real input) types Ctrl+Alt+Q into the first skill box and
 # presses OK, and keyforge show then tells the new key.
 native=$root/build/native/keyforge
+# The native tool is a sanitizer build; the C library's locale set-up under Wine's zh_CN locale
+# keeps a few bytes that the leak checker would report.
+export ASAN_OPTIONS=detect_leaks=0
 if [[ -x $native ]]; then
   cmake --build "$build" -j 2 --target keyforge >/dev/null
   file=$build/gui-keyforge-dialog.xml
