@@ -7,6 +7,7 @@
 
 #include "config/KeyConfigFile.h"
 #include "config/test_configs.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "support/temp_folder.h"
 
@@ -19,9 +20,9 @@ class KeyConfigFile : public ::testing::Test {
 
   // Saves `config` and rewrites the file after `edit` changed its document.
   void WriteEdited(CKeyConfig config, const std::function<void(TiXmlElement&)>& edit) {
-    ASSERT_TRUE(config.SaveToFile(file_.c_str(), 1300000000));
+    ASSERT_TRUE(config.SaveToFile(SystemName(file_).c_str(), 1300000000));
     TiXmlDocument document;
-    ASSERT_TRUE(document.LoadFile(file_.c_str()));
+    ASSERT_TRUE(document.LoadFile(SystemName(file_).c_str()));
     edit(*document.FirstChildElement("KeyInfo"));
     ASSERT_TRUE(document.SaveFile(file_.c_str()));
   }
@@ -52,11 +53,12 @@ void SetText(TiXmlElement* element, const std::string& text) {
 
 TEST_F(KeyConfigFile, SaveAndLoadKeepEveryField) {
   CKeyConfig saved = FullConfig();
-  ASSERT_TRUE(saved.SaveToFile(file_.c_str(), 1300000000));
+  ASSERT_TRUE(saved.SaveToFile(SystemName(file_).c_str(), 1300000000));
   EXPECT_EQ(saved.m_nLastSaveTime, 1300000000u);
   CKeyConfig loaded;
   KeyFileReport report;
-  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u"profile.ini", &report)) << report.fault;
+  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"profile.ini", &report))
+      << report.fault;
   EXPECT_TRUE(loaded.EqualSettings(saved));
   EXPECT_EQ(loaded.m_strProfilePath, u"profile.ini");
   EXPECT_TRUE(report.refused.empty());
@@ -70,7 +72,7 @@ TEST_F(KeyConfigFile, SaveAndLoadKeepEveryField) {
 
 TEST_F(KeyConfigFile, WrittenFileHasTheDeclarationNamesAndOrder) {
   CKeyConfig config = FullConfig();
-  ASSERT_TRUE(config.SaveToFile(file_.c_str(), 7));
+  ASSERT_TRUE(config.SaveToFile(SystemName(file_).c_str(), 7));
   const std::string text = TempFolder::Read(file_);
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"gb2312\" ?>", 0), 0u) << text;
   EXPECT_NE(text.find("<KeyInfo enable=\"1\" index=\"1\">"), std::string::npos);
@@ -78,7 +80,7 @@ TEST_F(KeyConfigFile, WrittenFileHasTheDeclarationNamesAndOrder) {
   EXPECT_NE(text.find("<Chat id=\"5\"></Chat>"), std::string::npos);
 
   TiXmlDocument document;
-  ASSERT_TRUE(document.LoadFile(file_.c_str()));
+  ASSERT_TRUE(document.LoadFile(SystemName(file_).c_str()));
   const std::vector<std::string> scheme = {
       "HeroSkillKey",   "ItemKey",          "MouseKey",       "DisableLWinFlag", "LockMouseFlag",
       "ShowFBloodFlag", "ShowEBloodFlag",   "ViewNoDragFlag", "StartJSQFlag",    "HotKey",
@@ -114,9 +116,9 @@ TEST_F(KeyConfigFile, EveryUnsignedStampReadsBackAsWritten) {
   for (uint32_t stamp : {0u, 1u, 1300000000u, 2147483647u, 2147483648u, 4294967295u}) {
     SCOPED_TRACE(stamp);
     CKeyConfig config;
-    ASSERT_TRUE(config.SaveToFile(file_.c_str(), stamp));
+    ASSERT_TRUE(config.SaveToFile(SystemName(file_).c_str(), stamp));
     CKeyConfig loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+    ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
     EXPECT_EQ(loaded.m_nLastSaveTime, stamp);
   }
   const std::pair<std::string, uint32_t> texts[] = {
@@ -126,7 +128,7 @@ TEST_F(KeyConfigFile, EveryUnsignedStampReadsBackAsWritten) {
     WriteEdited(CKeyConfig(),
                 [&](TiXmlElement& root) { SetText(root.FirstChildElement("LastSaveTime"), text); });
     CKeyConfig loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+    ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
     EXPECT_EQ(loaded.m_nLastSaveTime, stamp);
   }
 }
@@ -200,7 +202,7 @@ TEST_F(KeyConfigFile, StructuralFaultsResetEverythingAndFail) {
     WriteEdited(FullConfig(), edit);
     CKeyConfig loaded = FullConfig();
     KeyFileReport report;
-    EXPECT_FALSE(loaded.LoadFromFile(file_.c_str(), u"kept", &report));
+    EXPECT_FALSE(loaded.LoadFromFile(SystemName(file_).c_str(), u"kept", &report));
     EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
     EXPECT_EQ(loaded.m_strProfilePath, u"kept");
     EXPECT_FALSE(report.fault.empty());
@@ -219,14 +221,14 @@ TEST_F(KeyConfigFile, UnreadableFilesFailWithTheDefaults) {
     TempFolder::Write(file_, bytes);
     CKeyConfig loaded = FullConfig();
     KeyFileReport report;
-    EXPECT_FALSE(loaded.LoadFromFile(file_.c_str(), u"", &report));
+    EXPECT_FALSE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report));
     EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
     EXPECT_TRUE(report.opened);
     EXPECT_FALSE(report.fault.empty());
   }
   CKeyConfig loaded = FullConfig();
   KeyFileReport report;
-  EXPECT_FALSE(loaded.LoadFromFile(folder_.File("missing.xml").c_str(), u"", &report));
+  EXPECT_FALSE(loaded.LoadFromFile(SystemName(folder_.File("missing.xml")).c_str(), u"", &report));
   EXPECT_FALSE(report.opened);
   EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
   EXPECT_FALSE(loaded.LoadFromFile("", u""));
@@ -249,7 +251,7 @@ TEST_F(KeyConfigFile, LenientReadingOfAttributesAndMissingSchemes) {
     Nth(Path(r, 1, {"QuickChat"}), 0, "Chat")->Clear();
   });
   CKeyConfig loaded;
-  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
   EXPECT_TRUE(loaded.m_bEnable);
   EXPECT_EQ(loaded.m_nCurScheme, 0);
   KeyValue key = 0;
@@ -271,7 +273,7 @@ TEST_F(KeyConfigFile, LenientReadingOfAttributesAndMissingSchemes) {
     r.RemoveAttribute("index");
   });
   loaded.m_bEnable = true;
-  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
   EXPECT_FALSE(loaded.m_bEnable);
 }
 
@@ -296,7 +298,7 @@ TEST_F(KeyConfigFile, RefusedKeysLoadAsNoKeyAndTheLoadSucceeds) {
   });
   CKeyConfig loaded;
   KeyFileReport report;
-  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u"", &report)) << report.fault;
+  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report)) << report.fault;
   KeyValue key = 0;
   uint32_t first = 0, second = 0, pair = 0;
   loaded.GetHeroSkillKey(0, 0, key);
@@ -338,7 +340,7 @@ TEST_F(KeyConfigFile, RemapsTakeTheWholePairWhenAccepted) {
     SetText(Path(r, 0, {"HotKey", "Key", "Src"}), "16640");  // A -> KEY_NONE: Dest unchanged
   });
   CKeyConfig loaded;
-  ASSERT_TRUE(loaded.LoadFromFile(file_.c_str(), u""));
+  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
   uint32_t pair = 0;
   loaded.GetHotKey(0, 0, pair);
   EXPECT_EQ(pair, Pair(0x4100, KEY_NONE));
@@ -346,38 +348,50 @@ TEST_F(KeyConfigFile, RemapsTakeTheWholePairWhenAccepted) {
 
 TEST_F(KeyConfigFile, FailedSavesLeaveThePreviousFileAsItWas) {
   CKeyConfig previous = FullConfig();
-  ASSERT_TRUE(previous.SaveToFile(file_.c_str(), 1));
+  ASSERT_TRUE(previous.SaveToFile(SystemName(file_).c_str(), 1));
   const std::string before = TempFolder::Read(file_);
   for (int step = 0; step < static_cast<int>(plat::SaveStep::Count); ++step) {
     SCOPED_TRACE(step);
     CKeyConfig changed;
     plat::FailNextSaveAt(static_cast<plat::SaveStep>(step));
-    EXPECT_FALSE(changed.SaveToFile(file_.c_str(), 99));
+    EXPECT_FALSE(changed.SaveToFile(SystemName(file_).c_str(), 99));
     EXPECT_EQ(changed.m_nLastSaveTime, 99u);  // the stamp is taken before writing
     EXPECT_EQ(TempFolder::Read(file_), before);
     EXPECT_EQ(folder_.Listing(), "keys.xml ");
   }
   // The injection is used up: the next save goes through.
   CKeyConfig changed;
-  EXPECT_TRUE(changed.SaveToFile(file_.c_str(), 99));
+  EXPECT_TRUE(changed.SaveToFile(SystemName(file_).c_str(), 99));
   EXPECT_NE(TempFolder::Read(file_), before);
 
-  EXPECT_FALSE(changed.SaveToFile(folder_.File("no/such/folder.xml").c_str(), 1));
+  EXPECT_FALSE(changed.SaveToFile(SystemName(folder_.File("no/such/folder.xml")).c_str(), 1));
   EXPECT_FALSE(changed.SaveToFile("", 1));
   EXPECT_EQ(folder_.Listing(), "keys.xml ");
 }
 
+// The system code page decides the byte counts: UTF-8 on Linux, 936 (GBK) under the Wine
+// prefix of the Windows tests.
 TEST(ConfigPath, ConvertsOnlyWhatFitsExactly) {
+  const unsigned cp = plat::GetACP();
+  const size_t bytesPerHan = cp == plat::kCodePageUtf8 ? 3 : cp == 936 ? 2 : 0;
   char name[kMaxConfigFileName];
-  EXPECT_TRUE(ConvertConfigPath(u"C:\\用户\\keys.xml", name));
-  EXPECT_STREQ(name, "C:\\用户\\keys.xml");
-  const std::u16string fits(259, u'a'), tooLong(260, u'a');
-  EXPECT_TRUE(ConvertConfigPath(fits, name));
-  EXPECT_EQ(std::string(name), std::string(259, 'a'));
-  // 86 Chinese characters are 258 bytes in UTF-8, 87 are 261.
-  EXPECT_TRUE(ConvertConfigPath(std::u16string(86, u'键'), name));
-  const std::u16string bad[] = {tooLong, std::u16string(87, u'键'), u"", u"a\xD800.xml",
-                                std::u16string(u"a\0b", 3)};
+  std::vector<std::u16string> good = {u"C:\\keys.xml", std::u16string(259, u'a')};
+  std::vector<std::u16string> bad = {std::u16string(260, u'a'), u"", u"a\xD800.xml",
+                                     std::u16string(u"a\0b", 3)};
+  if (bytesPerHan) {
+    good.push_back(u"C:\\用户\\keys.xml");
+    good.push_back(std::u16string(259 / bytesPerHan, u'键'));
+    bad.push_back(std::u16string(259 / bytesPerHan + 1, u'键'));
+  }
+  if (cp == 936) bad.push_back(u"\u0E01.xml");  // Thai: no GBK spelling, not even a best fit
+  for (const std::u16string& path : good) {
+    SCOPED_TRACE(WideToUtf8(path));
+    ASSERT_TRUE(ConvertConfigPath(path, name));
+    const int n = plat::MultiByteToWideChar(cp, 0, name, -1, nullptr, 0);
+    std::u16string back(static_cast<size_t>(n), u'\0');
+    plat::MultiByteToWideChar(cp, 0, name, -1, back.data(), n);
+    EXPECT_EQ(back.c_str(), path);
+  }
   for (const std::u16string& path : bad) {
     SCOPED_TRACE(path.size());
     std::fill(std::begin(name), std::end(name), 'x');

@@ -44,7 +44,7 @@ TEST_F(HostOperations, LoadReadsTheFileAndRemembersItsPath) {
   CKeyConfig saved;
   saved.SetHeroSkillKey(0, 0, 0x5100, false);
   saved.m_bEnable = true;
-  ASSERT_TRUE(saved.SaveToFile(file_.c_str(), 1300000000));
+  ASSERT_TRUE(saved.SaveToFile(SystemName(file_).c_str(), 1300000000));
   const std::u16string profile = u"C:\\平台\\profile.ini";
   EXPECT_TRUE(helper_.LoadUserConfig(Host(path_), Host(profile)));
   EXPECT_EQ(helper_.m_strConfigPath, path_);
@@ -58,7 +58,7 @@ TEST_F(HostOperations, LoadReadsTheFileAndRemembersItsPath) {
 
 TEST_F(HostOperations, SetEnableSavesOnlyAChange) {
   EXPECT_FALSE(helper_.SetEnable(false, 5));
-  EXPECT_FALSE(std::filesystem::exists(file_));
+  EXPECT_FALSE(TempFolder::Exists(file_));
   EXPECT_TRUE(helper_.SetEnable(true, 6));  // creates the missing file
   EXPECT_EQ(helper_.GetLastSaveTime(), 6u);
   const std::string written = TempFolder::Read(file_);
@@ -66,7 +66,7 @@ TEST_F(HostOperations, SetEnableSavesOnlyAChange) {
   EXPECT_EQ(TempFolder::Read(file_), written);
   EXPECT_EQ(helper_.GetLastSaveTime(), 6u);
   CKeyConfig reread;
-  ASSERT_TRUE(reread.LoadFromFile(file_.c_str(), u""));
+  ASSERT_TRUE(reread.LoadFromFile(SystemName(file_).c_str(), u""));
   EXPECT_TRUE(reread.m_bEnable);
 }
 
@@ -84,13 +84,13 @@ TEST_F(HostOperations, PathsThatCannotBeNamedExactlyAreNeverOpened) {
   const std::string longName = prefix + std::string(259 - prefix.size(), 'k');
   CKeyConfig other;
   other.m_bEnable = true;
-  ASSERT_TRUE(other.SaveToFile(longName.c_str(), 1));
+  ASSERT_TRUE(other.SaveToFile(SystemName(longName).c_str(), 1));
   const std::u16string tooLong = Wide(longName + ".xml");
   EXPECT_FALSE(helper_.LoadUserConfig(Host(tooLong), nullptr));
   EXPECT_FALSE(live_.m_bEnable);
   EXPECT_FALSE(helper_.SetEnable(true, 2));
   CKeyConfig untouched;
-  ASSERT_TRUE(untouched.LoadFromFile(longName.c_str(), u""));
+  ASSERT_TRUE(untouched.LoadFromFile(SystemName(longName).c_str(), u""));
   EXPECT_EQ(untouched.m_nLastSaveTime, 1u);
   const std::u16string unpaired = Wide(prefix) + u"\xD800.xml";
   EXPECT_FALSE(helper_.LoadUserConfig(Host(unpaired), nullptr));
@@ -103,7 +103,7 @@ TEST_F(HostOperations, ApplyKeyTableResults) {
   EXPECT_EQ(helper_.ApplyKeyTable(nullptr, 1), 0);
   table[keytable::kHeroSkillKeys + 1] = 'Q';
   EXPECT_EQ(helper_.ApplyKeyTable(table.data(), 1), -1);  // remapping is off
-  EXPECT_FALSE(std::filesystem::exists(file_));
+  EXPECT_FALSE(TempFolder::Exists(file_));
 
   ASSERT_TRUE(helper_.SetEnable(true, 2));
   const std::string enabledFile = TempFolder::Read(file_);
@@ -122,7 +122,7 @@ TEST_F(HostOperations, ApplyKeyTableResults) {
   live_.GetHeroSkillKey(-1, 0, key);
   EXPECT_EQ(key, 0x5100);
   CKeyConfig reread;
-  ASSERT_TRUE(reread.LoadFromFile(file_.c_str(), u""));
+  ASSERT_TRUE(reread.LoadFromFile(SystemName(file_).c_str(), u""));
   EXPECT_TRUE(reread.EqualSettings(live_));
 }
 

@@ -15,7 +15,9 @@
 namespace {
 
 IKeyforgeHelper* LoadModule() {
-  const std::u16string path = Utf8ToWide(KF_MODULE_PATH);
+  std::u16string path = Utf8ToWide(KF_MODULE_PATH);
+  for (char16_t& c : path)
+    if (c == u'/') c = u'\\';
   plat::ModuleHandle module = plat::LoadLibraryW(path.c_str());
   if (!module) return nullptr;
   auto get = reinterpret_cast<GetKeyforgeHelperPtrFunc>(
@@ -55,7 +57,7 @@ TEST(ModuleLoad, HostOperationsThroughTheExport) {
   config.m_bDisableLWin[2] = config.m_bViewNoDrag[2] = config.m_bStartJSQ[2] = true;
   config.SetMouseKey(2, 0, 0x1000, false);
   config.SetItemKey(2, 0x68, 0x1402, false);
-  ASSERT_TRUE(config.SaveToFile(file.c_str(), 1300000000));
+  ASSERT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1300000000));
   ASSERT_TRUE(helper->LoadUserConfig(hostPath, nullptr));
   EXPECT_TRUE(helper->IsDisableLWin() && helper->IsViewNoDrag() && helper->IsStartJSQ());
   EXPECT_TRUE(helper->IsCapsLockUsed() && helper->IsShiftUsed());
@@ -66,7 +68,7 @@ TEST(ModuleLoad, HostOperationsThroughTheExport) {
   table[9] = 'Q';
   EXPECT_EQ(helper->ApplyKeyTable(table.data(), 1300000001), 2);
   CKeyConfig reread;
-  ASSERT_TRUE(reread.LoadFromFile(file.c_str(), u""));
+  ASSERT_TRUE(reread.LoadFromFile(SystemName(file).c_str(), u""));
   KeyValue key = 0;
   reread.GetHeroSkillKey(2, 0, key);
   EXPECT_EQ(key, 0x5100);

@@ -66,7 +66,7 @@ TEST_F(KeyforgeTool, TableIsWhatTheModuleGives) {
   const ToolRun raw = Keyforge("table " + file + " --raw");
   ASSERT_EQ(raw.code, 0) << raw.err;
   CKeyConfig config;
-  ASSERT_TRUE(config.LoadFromFile(file.c_str(), u""));
+  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
   std::string expected(CKeyConfig::kRuntimeKeyTableSize, '\0');
   config.BuildRuntimeKeyTable(reinterpret_cast<unsigned char*>(expected.data()));
   EXPECT_EQ(raw.out, expected);
@@ -117,7 +117,7 @@ TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
     EXPECT_EQ(run.code, 0) << run.err;
   }
   CKeyConfig config;
-  ASSERT_TRUE(config.LoadFromFile(file.c_str(), u""));
+  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
   KeyValue key = 0;
   uint32_t pair = 0;
   std::string message;
@@ -141,7 +141,7 @@ TEST_F(KeyforgeTool, FilesItWasNotWrittenFor) {
   // A file written by the module with refused keys edited in by hand.
   const std::string file = folder_.File("user.xml");
   CKeyConfig config = FullConfig();
-  ASSERT_TRUE(config.SaveToFile(file.c_str(), 1));
+  ASSERT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1));
   std::string text = TempFolder::Read(file);
   const std::string skill = "<Key id=\"1\">20480</Key>";  // P in scheme 0
   ASSERT_NE(text.find(skill), std::string::npos);

@@ -1,0 +1,72 @@
+#include "ui/KeyCapturePage.h"
+
+#include "platform/keystate.h"
+#include "resource.h"
+#include "ui/UiStrings.h"
+
+using namespace plat;
+
+namespace {
+
+KeyEvent EventOf(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return KeyEvent::KeyDown;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      return KeyEvent::KeyUp;
+    default:
+      return KeyEvent::Other;
+  }
+}
+
+bool IsHeld(int vk) {
+  return GetAsyncKeyState(vk) < 0;
+}
+
+}  // namespace
+
+bool CKeyCapturePage::PreTranslateMessage(MSG* msg) {
+  const KeyEvent event = EventOf(msg->message);
+  if (event != KeyEvent::Other &&
+      m_capture.Filter(event, static_cast<unsigned>(msg->wParam & 0xFF), FindBox(msg->hwnd),
+                       IsHeld(VK_CONTROL), IsHeld(VK_MENU), *m_pEditConfig, *this))
+    return true;
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CKeyCapturePage::DetachInputMethods() {
+  for (size_t i = 0; i < m_nBoxes; ++i) {
+    const HWND box = ::plat::GetDlgItem(m_hWnd, m_pBoxes[i].id);
+    if (!IsWindow(box)) continue;
+    if (const HIMC context = ImmGetContext(box)) {
+      ImmAssociateContext(box, nullptr);
+      ImmReleaseContext(box, context);
+    }
+  }
+}
+
+void CKeyCapturePage::ShowKeyBoxTexts() {
+  for (size_t i = 0; i < m_nBoxes; ++i)
+    SetDlgItemTextW(m_pBoxes[i].id, KeySlotText(*m_pEditConfig, m_pBoxes[i].slot));
+}
+
+void CKeyCapturePage::EmptyKeyBoxes() {
+  for (size_t i = 0; i < m_nBoxes; ++i) SetDlgItemTextW(m_pBoxes[i].id, u"");
+}
+
+const KeyBox* CKeyCapturePage::FindBox(HWND hwnd) const {
+  if (!hwnd) return nullptr;
+  for (size_t i = 0; i < m_nBoxes; ++i)
+    if (::plat::GetDlgItem(m_hWnd, m_pBoxes[i].id) == hwnd) return &m_pBoxes[i];
+  return nullptr;
+}
+
+void CKeyCapturePage::ShowBoxText(const KeyBox& box, const std::u16string& text) {
+  SetDlgItemTextW(box.id, text);
+}
+
+void CKeyCapturePage::ShowKeyRefused() {
+  ShowUiMessage(IDS_KEY_IN_USE);
+}

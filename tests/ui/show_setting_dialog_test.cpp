@@ -1,0 +1,186 @@
+// Host operation 1: the settings dialog run modally over the editing configuration, saved and
+// adopted as the live configuration only after OK and a successful save.
+#include <string>
+
+#include "config/KeyConfig.h"
+#include "host/KeyforgeHelperApp.h"
+#include "host/KeyforgeHelperImpl.h"
+#include "keys/KeyText.h"
+#include "support/temp_folder.h"
+#include "ui/DlgKeyforgeHelper.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using namespace plat;
+
+const KfWideChar* Host(const std::u16string& text) {
+  return reinterpret_cast<const KfWideChar*>(text.c_str());
+}
+
+// Stands for a module other than the resource library; never read from.
+int g_otherModule;
+const ModuleHandle kOtherModule = &g_otherModule;
+
+CDlgKeyforgeHelper& Settings(CDialog& dialog) {
+  return static_cast<CDlgKeyforgeHelper&>(dialog);
+}
+HWND BasicItem(CDialog& dialog, int id) {
+  return GetDlgItem(Settings(dialog).m_pageBasic.m_hWnd, id);
+}
+
+class ShowSettingDialogTest : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    savedResDll_ = theApp.m_hResDll;
+    theApp.m_hResDll = uitest::ResourceLibrary();
+    // The framework's resource source is another module while the host calls.
+    SetCurrentResourceHandle(kOtherModule);
+    Load(file_);
+  }
+  void TearDown() override {
+    theApp.m_hResDll = savedResDll_;
+    UiTest::TearDown();
+  }
+  void Load(const std::string& file) {
+    path_ = Utf8ToWide(file);
+    helper_.LoadUserConfig(Host(path_), nullptr);
+  }
+  // The file as the next load sees it.
+  CKeyConfig Saved() {
+    CKeyConfig config;
+    config.LoadFromFile(file_.c_str(), u"");
+    return config;
+  }
+
+  CKeyforgeHelperImpl& helper_ = CKeyforgeHelperImpl::Instance();
+  CKeyConfig& live_ = *helper_.m_pConfig;
+  TempFolder folder_;
+  std::string file_ = folder_.File("user.xml");
+  std::u16string path_;
+  ModuleHandle savedResDll_ = nullptr;
+};
+
+TEST_F(ShowSettingDialogTest, NullResultShowsNoDialog) {
+  test::PushModalScript([](CDialog&) { ADD_FAILURE() << "a dialog was opened"; });
+  EXPECT_FALSE(helper_.ShowSettingDialog(nullptr, 1));
+  EXPECT_EQ(test::PendingModalScripts(), 1u);
+}
+
+// A dialog that cannot be created counts as cancelled.
+TEST_F(ShowSettingDialogTest, DialogWithoutTemplatesCountsAsCancelled) {
+  theApp.m_hResDll = nullptr;
+  int saved = 7;
+  EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
+  EXPECT_EQ(saved, 0);
+}
+
+// Cancel: false, nothing saved, nothing adopted; the framework's resource source is restored.
+TEST_F(ShowSettingDialogTest, CancelKeepsFileAndLiveConfiguration) {
+  test::PushModalScript([](CDialog& dialog) {
+    EXPECT_EQ(GetCurrentResourceHandle(), uitest::ResourceLibrary());
+    test::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
+    test::Click(GetDlgItem(dialog.m_hWnd, IDC_ENABLE_CHECK));
+    test::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
+  });
+  int saved = 7;
+  EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(GetCurrentResourceHandle(), kOtherModule);
+  EXPECT_FALSE(folder_.Listing().find("user.xml") != std::string::npos);
+  EXPECT_EQ(live_.m_mapHeroSkillKey[0].at(0), KEY_NONE);
+  EXPECT_FALSE(live_.m_bEnable);
+  // The edits stay behind in the editing configuration until the next opening.
+  EXPECT_TRUE(Config().m_bEnable);
+
+  // The close box cancels too.
+  test::PushModalScript([](CDialog& dialog) { test::CloseBox(dialog.m_hWnd); });
+  EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
+}
+
+// Ctrl+Alt+Q in box 1017, then OK: saved in hero skill slot 0 of the file and adopted.
+TEST_F(ShowSettingDialogTest, OkSavesAndAdopts) {
+  test::PushModalScript([](CDialog& dialog) {
+    test::PressChordIn(BasicItem(dialog, IDC_HERO_SKILL_1), {VK_CONTROL, VK_MENU, 'Q'});
+    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+  });
+  int saved = 0;
+  EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 1234));
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Saved().m_mapHeroSkillKey[0].at(0), 0x5106);
+  EXPECT_EQ(Saved().m_nLastSaveTime, 1234u);
+  EXPECT_EQ(live_.m_mapHeroSkillKey[0].at(0), 0x5106);
+  EXPECT_EQ(helper_.GetLastSaveTime(), 1234u);
+}
+
+TEST_F(ShowSettingDialogTest, OkWithASaveFailureKeepsTheLiveConfiguration) {
+  Load(folder_.File("missing-folder/user.xml"));
+  test::PushModalScript([](CDialog& dialog) {
+    test::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
+    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+  });
+  int saved = 7;
+  EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 1));
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(live_.m_mapHeroSkillKey[0].at(0), KEY_NONE);
+}
+
+TEST_F(ShowSettingDialogTest, OkAfterChoosingTheSecondScheme) {
+  test::PushModalScript([](CDialog& dialog) {
+    test::SelectComboItem(GetDlgItem(dialog.m_hWnd, IDC_SCHEME_COMBO), 1);
+    test::Click(BasicItem(dialog, IDC_DISABLE_LWIN));
+    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+  });
+  int saved = 0;
+  EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 1));
+  EXPECT_EQ(saved, 1);
+  EXPECT_NE(TempFolder::Read(file_).find("index=\"1\""), std::string::npos);
+  EXPECT_EQ(Saved().m_nCurScheme, 1);
+  EXPECT_TRUE(helper_.IsDisableLWin());
+  EXPECT_FALSE(live_.m_bDisableLWin[0]);
+}
+
+// The second dialog opens on the live configuration, not on the cancelled edits.
+TEST_F(ShowSettingDialogTest, SecondDialogAfterACancelledOne) {
+  test::PushModalScript([](CDialog& dialog) {
+    test::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
+    test::SelectComboItem(GetDlgItem(dialog.m_hWnd, IDC_SCHEME_COMBO), 2);
+    test::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
+  });
+  test::PushModalScript([](CDialog& dialog) {
+    EXPECT_EQ(Settings(dialog).m_cbScheme.GetCurSel(), 0);
+    EXPECT_EQ(GetWindowTextW(BasicItem(dialog, IDC_HERO_SKILL_1)), u"");
+    EXPECT_EQ(Settings(dialog).m_nCurPage, IDD_SETTING_BASIC);
+    test::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
+  });
+  int saved = 0;
+  EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
+  EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
+  EXPECT_EQ(test::PendingModalScripts(), 0u);
+  EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(0), KEY_NONE);
+}
+
+// The adopted configuration equals the saved one even where the old live bindings would have
+// refused the new keypad preset: a toggle hotkey on Alt+Q cleared and preset 0 (Alt+Q ...)
+// switched on in the same dialog.
+TEST_F(ShowSettingDialogTest, AdoptedConfigurationEqualsTheSavedOne) {
+  CKeyConfig before;
+  before.SetQuickChatKey(0, 0x5104, false);
+  ASSERT_TRUE(before.SaveToFile(file_.c_str(), 1));
+  Load(file_);
+  test::PushModalScript([](CDialog& dialog) {
+    CDlgKeyforgeSetting2& advanced = Settings(dialog).m_pageAdvanced;
+    test::PressKeyIn(GetDlgItem(advanced.m_hWnd, IDC_TOGGLE_QUICK_CHAT), VK_DELETE);
+    test::Click(GetDlgItem(advanced.m_hWnd, IDC_NUM_COMBO_0));
+    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+  });
+  int saved = 0;
+  EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 2));
+  ASSERT_EQ(saved, 1);
+  EXPECT_EQ(Saved().m_nNumComboKeyIndex[0], 0);
+  EXPECT_EQ(live_.m_nNumComboKeyIndex[0], 0);
+  EXPECT_TRUE(live_.EqualSettings(Saved()));
+}
+
+}  // namespace

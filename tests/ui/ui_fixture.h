@@ -1,0 +1,68 @@
+// What the settings window tests share: the resource library as the resource source, a fresh
+// headless window system and a default editing configuration for every test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/KeyConfig.h"
+#include "lang/Lang.h"
+#include "platform/afx.h"
+#include "platform/headless.h"
+#include "platform/module.h"
+#include "platform/resource.h"
+#include "platform/test_paths.h"
+#include "resource.h"
+
+namespace uitest {
+
+inline plat::ModuleHandle ResourceLibrary() {
+  static plat::ModuleHandle module =
+      plat::LoadLibraryW(testpaths::BuildPath("lang/KeyforgeHelperRC.dll").c_str());
+  return module;
+}
+
+// The text of string `id` in the resource library, as the windows show it.
+inline std::u16string ResourceString(unsigned id) {
+  return plat::LoadResourceString(ResourceLibrary(), id);
+}
+
+// The language service as module start-up leaves it: texts from the resource library.
+inline void InitLanguageService() {
+  static const int done =
+      g_Lang.Init(kModuleTypeKeyforge, ResourceLibrary(), kLangChineseSimplified);
+  (void)done;
+}
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(ResourceLibrary(), nullptr) << "resource library not built";
+    InitLanguageService();
+    saved_ = plat::GetCurrentResourceHandle();
+    plat::SetCurrentResourceHandle(ResourceLibrary());
+    plat::test::Reset();
+    Config().ResetToDefaults();
+    Config().m_strProfilePath.clear();
+  }
+  void TearDown() override {
+    plat::test::Reset();
+    plat::SetCurrentResourceHandle(saved_);
+  }
+
+  static CKeyConfig& Config() { return CKeyConfig::GetEditConfig(); }
+  static plat::HWND Item(const plat::CWnd& parent, int id) {
+    return plat::GetDlgItem(parent.m_hWnd, id);
+  }
+  static std::u16string Text(const plat::CWnd& parent, int id) {
+    return plat::GetWindowTextW(Item(parent, id));
+  }
+  static bool Checked(const plat::CWnd& parent, int id) {
+    return plat::SendMessageW(Item(parent, id), plat::BM_GETCHECK) == plat::BST_CHECKED;
+  }
+
+ private:
+  plat::ModuleHandle saved_ = nullptr;
+};
+
+}  // namespace uitest
