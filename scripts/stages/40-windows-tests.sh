@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows test program (x86_64 build of stage 30) under wine64 on a private Xvfb, with a
-# screenshot of the settings dialog saved to build/win-x86_64/screenshots/.
+# The Windows test program (x86_64 build of stage 30) under wine64 on a private Xvfb, with
+# screenshots of the settings dialog saved to build/win-x86_64/screenshots/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${KF_BUILD_WIN64:-$root/build/win-x86_64}
@@ -22,26 +22,35 @@ fi
 
 source "$root/scripts/win/wine-env.sh"
 trap kf_wine_stop EXIT
+trap 'exit 130' INT TERM
 kf_wine_start
 
 shots=$build/screenshots
 mkdir -p "$shots"
-rm -f "$shots"/*.ready "$shots"/*.done
-export KF_SCREENSHOT_READY=$shots/settings-dialog.ready KF_SCREENSHOT_DONE=$shots/settings-dialog.done
+rm -f "$shots"/*.ready "$shots"/*.done "$shots"/*.png
+# The test program sees the Linux file system as drive Z:.
+export KF_SCREENSHOT_DIR=Z:$shots
 # Wine's output goes to files: services of a persistent server would hold a pipe open.
 log=$build/kf_wintests.log
 cd "$build"
 "$KF_WINE64" kf_wintests.exe --gtest_brief=1 >"$log" 2>&1 </dev/null &
 tests_pid=$!
+deadline=$((SECONDS + 180))  # a hung dialog must not hold CI
 while kill -0 "$tests_pid" 2>/dev/null; do
-  if [[ -e $KF_SCREENSHOT_READY && ! -e $KF_SCREENSHOT_DONE ]]; then
-    import -window root "$shots/settings-dialog.png"
-    touch "$KF_SCREENSHOT_DONE"
+  if ((SECONDS > deadline)); then
+    echo "kf_wintests.exe still running after 180 s: stopped"
+    kill "$tests_pid"
+    break
   fi
+  for ready in "$shots"/*.ready; do
+    [[ -e $ready && ! -e ${ready%.ready}.done ]] || continue
+    import -window root "${ready%.ready}.png"
+    touch "${ready%.ready}.done"
+  done
   sleep 0.1
 done
 status=0
 wait "$tests_pid" || status=$?
 grep -v -e '^Running main' -e 'syswow64.rundll32' "$log" | tail -n 40
-[[ -e $shots/settings-dialog.png ]] && echo "screenshot: $shots/settings-dialog.png"
+for shot in "$shots"/*.png; do [[ -e $shot ]] && echo "screenshot: $shot"; done
 exit "$status"

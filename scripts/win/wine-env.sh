@@ -49,8 +49,12 @@ kf_wine_make_template() {
     kf_wine_reg "$nt\\FontSubstitutes" /v "MS Shell Dlg 2" /t REG_SZ /d "WenQuanYi Micro Hei"
     kf_wine_reg "$nt\\FontLink\\SystemLink" /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
     kf_wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun /t REG_SZ /d "WenQuanYi Micro Hei"
-    # No window manager on Xvfb: Wine draws the frames itself.
+    # No window manager on Xvfb: Wine draws the frames itself. Test windows are seldom the
+    # active ones; dark inactive captions keep their titles readable on screenshots.
     kf_wine_reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+    kf_wine_reg 'HKCU\Control Panel\Colors' /v InactiveTitle /t REG_SZ /d "0 0 128"
+    kf_wine_reg 'HKCU\Control Panel\Colors' /v GradientInactiveTitle /t REG_SZ /d "0 0 128"
+    kf_wine_reg 'HKCU\Control Panel\Colors' /v InactiveTitleText /t REG_SZ /d "255 255 255"
     "$KF_WINESERVER" -w
   ) || return 1
   echo "$stamp" >"$template/.kf-stamp"

@@ -103,6 +103,11 @@ class SchemeReader {
   const char* Text(const TiXmlElement* element);
   bool SlotId(const TiXmlElement* element, int& id);
   void Refused(const char* element, int slot, uint32_t value, uint32_t trigger);
+  // Reads the children `childName` of the list `listName`: each needs an id that `slots`
+  // holds; `readSlot` reads the rest.
+  template <typename Map, typename ReadSlot>
+  bool ReadSlots(const TiXmlElement* parent, const char* listName, const char* childName,
+                 const Map& slots, ReadSlot readSlot);
   bool ReadKeyList(const TiXmlElement* parent, const KeyListField& list);
   bool ReadHotKeys(const TiXmlElement* parent);
   bool ReadComboKey(const TiXmlElement* parent);
@@ -151,49 +156,52 @@ void SchemeReader::Refused(const char* element, int slot, uint32_t value, uint32
         {scheme_, element, slot, value, config_.FindKeyConflict(scheme_, trigger)});
 }
 
-bool SchemeReader::ReadKeyList(const TiXmlElement* parent, const KeyListField& list) {
-  const TiXmlElement* element = Child(parent, list.name);
-  if (!element) return false;
-  const KeyMap& map = (config_.*list.map)[scheme_];
-  for (const TiXmlElement* key = element->FirstChildElement("Key"); key;
-       key = key->NextSiblingElement("Key")) {
+template <typename Map, typename ReadSlot>
+bool SchemeReader::ReadSlots(const TiXmlElement* parent, const char* listName,
+                             const char* childName, const Map& slots, ReadSlot readSlot) {
+  const TiXmlElement* list = Child(parent, listName);
+  if (!list) return false;
+  for (const TiXmlElement* child = list->FirstChildElement(childName); child;
+       child = child->NextSiblingElement(childName)) {
     int id;
-    if (!SlotId(key, id)) return false;
-    if (!map.count(id))
-      return Fault(key, std::string("<Key> of <") + list.name + "> has id " + std::to_string(id) +
-                            " out of range");
-    const char* text = Text(key);
-    if (!text) return false;
-    const KeyValue value = ParseKey(text);
-    if (!(config_.*list.set)(scheme_, id, value, true)) {
-      Refused(list.name, id, value, value);
-      (config_.*list.set)(scheme_, id, KEY_NONE, false);
-    }
+    if (!SlotId(child, id)) return false;
+    if (!slots.count(id))
+      return Fault(child, std::string("<") + childName + "> of <" + listName + "> has id " +
+                              std::to_string(id) + " out of range");
+    if (!readSlot(child, id)) return false;
   }
   return true;
 }
 
+bool SchemeReader::ReadKeyList(const TiXmlElement* parent, const KeyListField& list) {
+  return ReadSlots(parent, list.name, "Key", (config_.*list.map)[scheme_],
+                   [&](const TiXmlElement* key, int id) {
+                     const char* text = Text(key);
+                     if (!text) return false;
+                     const KeyValue value = ParseKey(text);
+                     if (!(config_.*list.set)(scheme_, id, value, true)) {
+                       Refused(list.name, id, value, value);
+                       (config_.*list.set)(scheme_, id, KEY_NONE, false);
+                     }
+                     return true;
+                   });
+}
+
 bool SchemeReader::ReadHotKeys(const TiXmlElement* parent) {
-  const TiXmlElement* element = Child(parent, "HotKey");
-  if (!element) return false;
-  for (const TiXmlElement* key = element->FirstChildElement("Key"); key;
-       key = key->NextSiblingElement("Key")) {
-    int id;
-    if (!SlotId(key, id)) return false;
-    if (!config_.m_mapHotKey[scheme_].count(id))
-      return Fault(key, "<Key> of <HotKey> has id " + std::to_string(id) + " out of range");
-    const TiXmlElement* src = Child(key, "Src");
-    const TiXmlElement* dest = src ? Child(key, "Dest") : nullptr;
-    const char* srcText = dest ? Text(src) : nullptr;
-    const char* destText = srcText ? Text(dest) : nullptr;
-    if (!destText) return false;
-    const uint32_t pair = static_cast<uint32_t>(ParseKey(srcText)) << 16 | ParseKey(destText);
-    // Accepted pairs are stored whole, also when only the Src half changed.
-    const bool accepted = config_.SetHotKey(scheme_, id, pair, true);
-    if (!accepted) Refused("HotKey", id, pair, pair & 0xFFFF);
-    config_.SetHotKey(scheme_, id, accepted ? pair : CKeyConfig::kNoHotKey, false);
-  }
-  return true;
+  return ReadSlots(
+      parent, "HotKey", "Key", config_.m_mapHotKey[scheme_], [&](const TiXmlElement* key, int id) {
+        const TiXmlElement* src = Child(key, "Src");
+        const TiXmlElement* dest = src ? Child(key, "Dest") : nullptr;
+        const char* srcText = dest ? Text(src) : nullptr;
+        const char* destText = srcText ? Text(dest) : nullptr;
+        if (!destText) return false;
+        const uint32_t pair = static_cast<uint32_t>(ParseKey(srcText)) << 16 | ParseKey(destText);
+        // Accepted pairs are stored whole, also when only the Src half changed.
+        const bool accepted = config_.SetHotKey(scheme_, id, pair, true);
+        if (!accepted) Refused("HotKey", id, pair, pair & 0xFFFF);
+        config_.SetHotKey(scheme_, id, accepted ? pair : CKeyConfig::kNoHotKey, false);
+        return true;
+      });
 }
 
 bool SchemeReader::ReadComboKey(const TiXmlElement* parent) {
@@ -215,17 +223,13 @@ bool SchemeReader::ReadComboKey(const TiXmlElement* parent) {
   return true;
 }
 
+// A Chat without text is an empty message.
 bool SchemeReader::ReadChats(const TiXmlElement* parent) {
-  const TiXmlElement* element = Child(parent, "QuickChat");
-  if (!element) return false;
-  for (const TiXmlElement* chat = element->FirstChildElement("Chat"); chat;
-       chat = chat->NextSiblingElement("Chat")) {
-    int id;
-    if (!SlotId(chat, id)) return false;
-    if (!config_.SetQuickChatMsg(scheme_, id, chat->GetText() ? chat->GetText() : ""))
-      return Fault(chat, "<Chat> has id " + std::to_string(id) + " out of range");
-  }
-  return true;
+  return ReadSlots(parent, "QuickChat", "Chat", config_.m_mapQuickChat[scheme_],
+                   [&](const TiXmlElement* chat, int id) {
+                     return config_.SetQuickChatMsg(scheme_, id,
+                                                    chat->GetText() ? chat->GetText() : "");
+                   });
 }
 
 // Reads one scheme's element set. The order matters: every validating setter judges a key

@@ -22,4 +22,7 @@ enum class SaveStep { CreateTemp, Write, Flush, Close, Replace, Count };
 // Write after half of the bytes are written, as a full disk would).
 void FailNextSaveAt(SaveStep step);
 
+// For the implementations: true (once) when the test asked `step` to fail.
+bool SaveFailureInjected(SaveStep step);
+
 }  // namespace plat

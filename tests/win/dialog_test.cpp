@@ -1,7 +1,7 @@
 // The resource library's main settings dialog as a real window: created from its template,
-// with the basic page inside it, showing the Chinese texts. When KF_SCREENSHOT_READY is set the
-// test writes that file once the dialog is painted and keeps it on screen until the file named
-// by KF_SCREENSHOT_DONE appears (the test stage takes the screenshot in between).
+// then with the basic page inside it, showing the Chinese texts. When KF_SCREENSHOT_DIR is set,
+// the test writes <dir>\<name>.ready once the dialog is painted and keeps it on screen until
+// <dir>\<name>.done appears (the test stage takes the screenshot <name>.png in between).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -51,12 +51,12 @@ bool FileExists(const char* path) {
 }
 
 // Hands the painted dialog to the screenshot taker and waits (at most 30 s) until it is done.
-void OfferForScreenshot() {
-  const char* ready = std::getenv("KF_SCREENSHOT_READY");
-  const char* done = std::getenv("KF_SCREENSHOT_DONE");
-  if (!ready || !done) return;
-  if (FILE* f = std::fopen(ready, "wb")) std::fclose(f);
-  for (int i = 0; i < 300 && !FileExists(done); ++i) PumpMessages(100);
+void OfferForScreenshot(const std::string& name) {
+  const char* dir = std::getenv("KF_SCREENSHOT_DIR");
+  if (!dir) return;
+  const std::string base = std::string(dir) + "\\" + name;
+  if (FILE* f = std::fopen((base + ".ready").c_str(), "wb")) std::fclose(f);
+  for (int i = 0; i < 300 && !FileExists((base + ".done").c_str()); ++i) PumpMessages(100);
 }
 
 class DialogWindowTest : public ::testing::Test {
@@ -111,16 +111,22 @@ TEST_F(DialogWindowTest, MainDialogWithBasicPageShowsChineseTexts) {
   EXPECT_EQ(client.right, units.right);
   EXPECT_EQ(client.bottom, units.bottom);
 
+  SetWindowPos(m_dialog, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(m_dialog);  // an active caption: easier to read on the screenshot
+  UpdateWindow(m_dialog);
+  PumpMessages(300);
+  OfferForScreenshot("settings-dialog");
+
+  // The page is larger than the dialog's template; the dialog lays them out at run time.
   HWND page =
       CreateDialogParamW(m_res, MAKEINTRESOURCEW(IDD_SETTING_BASIC), m_dialog, QuietDialogProc, 0);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(GetWindowLongW(page, GWL_STYLE) & (WS_CHILD | WS_VISIBLE), WS_CHILD);
   EXPECT_EQ(WindowText(GetDlgItem(page, IDC_START_JSQ)), L"延迟优化（请根据自身需求选用）");
   ShowWindow(page, SW_SHOWNA);
-  SetWindowPos(m_dialog, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   UpdateWindow(m_dialog);
   PumpMessages(300);
-  OfferForScreenshot();
+  OfferForScreenshot("settings-dialog-basic-page");
 }
 
 TEST_F(DialogWindowTest, RestorePromptHasItsDefaultButtonAndQuestion) {

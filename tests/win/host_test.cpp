@@ -7,6 +7,7 @@
 
 #include "KeyforgeHelper.h"
 #include "platform/test_paths.h"
+#include "resource.h"
 
 namespace {
 
@@ -49,6 +50,20 @@ TEST(HostLoadsModule, OperationsAnswerThroughTheVtableBeforeAnyLoad) {
   EXPECT_TRUE(helper->GetKeyTable(table));
   EXPECT_FALSE(helper->GetKeyTable(nullptr));
   EXPECT_EQ(table[KEYFORGE_KEY_TABLE_SIZE], 0xA5) << "wrote past the 1150-byte table";
+}
+
+// The module carries its own copy of the resource library's templates and strings.
+TEST(HostLoadsModule, ModuleHasItsOwnChineseResources) {
+  HMODULE module = LoadModule();
+  ASSERT_NE(module, nullptr);
+  wchar_t text[32] = {};
+  EXPECT_EQ(LoadStringW(module, IDS_SCHEME_1, text, 32), 5);
+  EXPECT_STREQ(text, L"第一套方案");
+  for (int id : {IDD_SETTING_BASIC, IDD_SETTING_ADVANCED, IDD_PROMPT_RESET, IDD_KEYFORGE_HELPER}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5)),
+              nullptr);  // RT_DIALOG
+  }
 }
 
 }  // namespace

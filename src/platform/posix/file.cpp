@@ -14,15 +14,6 @@
 namespace plat {
 namespace {
 
-SaveStep g_failAt = SaveStep::Count;
-
-// True when the test asked this step to fail (once).
-bool Injected(SaveStep step) {
-  if (g_failAt != step) return false;
-  g_failAt = SaveStep::Count;
-  return true;
-}
-
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = write(fd, data, size);
@@ -50,10 +41,6 @@ std::FILE* OpenFileW(const char16_t* path, const char* mode) {
   return std::fopen(ToNativePath(path).c_str(), mode);
 }
 
-void FailNextSaveAt(SaveStep step) {
-  g_failAt = step;
-}
-
 bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
   if (!path || !*path) return false;
   const std::string target = ToNativePath(path);
@@ -63,19 +50,19 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.empty()) return false;
   std::string temp = folder + "." + base + ".XXXXXX";
-  const int fd = Injected(SaveStep::CreateTemp) ? -1 : mkstemp(temp.data());
+  const int fd = SaveFailureInjected(SaveStep::CreateTemp) ? -1 : mkstemp(temp.data());
   if (fd < 0) return false;
 
   const char* bytes = static_cast<const char*>(data);
   bool ok = fchmod(fd, NewFileMode(target)) == 0;
-  if (ok && Injected(SaveStep::Write)) {
+  if (ok && SaveFailureInjected(SaveStep::Write)) {
     WriteAll(fd, bytes, size / 2);
     ok = false;
   }
   ok = ok && WriteAll(fd, bytes, size);
-  ok = ok && !Injected(SaveStep::Flush) && fsync(fd) == 0;
-  ok = (close(fd) == 0 && !Injected(SaveStep::Close)) && ok;
-  ok = ok && !Injected(SaveStep::Replace) && rename(temp.c_str(), target.c_str()) == 0;
+  ok = ok && !SaveFailureInjected(SaveStep::Flush) && fsync(fd) == 0;
+  ok = (close(fd) == 0 && !SaveFailureInjected(SaveStep::Close)) && ok;
+  ok = ok && !SaveFailureInjected(SaveStep::Replace) && rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     unlink(temp.c_str());
     return false;

@@ -10,14 +10,6 @@
 namespace plat {
 namespace {
 
-SaveStep g_failAt = SaveStep::Count;
-
-bool Injected(SaveStep step) {
-  if (g_failAt != step) return false;
-  g_failAt = SaveStep::Count;
-  return true;
-}
-
 bool WriteAll(HANDLE file, const char* data, size_t size) {
   while (size > 0) {
     const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
@@ -37,10 +29,6 @@ std::FILE* OpenFileW(const char16_t* path, const char* mode) {
   return ::_wfopen(reinterpret_cast<const wchar_t*>(path), wideMode.c_str());
 }
 
-void FailNextSaveAt(SaveStep step) {
-  g_failAt = step;
-}
-
 bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
   if (!path || !*path) return false;
   const std::wstring target(reinterpret_cast<const wchar_t*>(path));
@@ -52,7 +40,7 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
     std::swprintf(suffix, 32, L".%08lx%02x.tmp",
                   static_cast<unsigned long>(::GetTickCount() ^ ::GetCurrentProcessId()), attempt);
     temp = target + suffix;
-    if (Injected(SaveStep::CreateTemp)) return false;
+    if (SaveFailureInjected(SaveStep::CreateTemp)) return false;
     file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
     if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) return false;
@@ -61,14 +49,14 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
 
   const char* bytes = static_cast<const char*>(data);
   bool ok = true;
-  if (Injected(SaveStep::Write)) {
+  if (SaveFailureInjected(SaveStep::Write)) {
     WriteAll(file, bytes, size / 2);
     ok = false;
   }
   ok = ok && WriteAll(file, bytes, size);
-  ok = ok && !Injected(SaveStep::Flush) && ::FlushFileBuffers(file);
-  ok = (::CloseHandle(file) && !Injected(SaveStep::Close)) && ok;
-  ok = ok && !Injected(SaveStep::Replace) &&
+  ok = ok && !SaveFailureInjected(SaveStep::Flush) && ::FlushFileBuffers(file);
+  ok = (::CloseHandle(file) && !SaveFailureInjected(SaveStep::Close)) && ok;
+  ok = ok && !SaveFailureInjected(SaveStep::Replace) &&
        ::MoveFileExW(temp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) ::DeleteFileW(temp.c_str());
