@@ -93,7 +93,7 @@ IKeyforgeHelper* LoadModule(const std::string& modulePath) {
 int TableCommand(const std::string& path, const std::string& modulePath, bool raw,
                  std::ostream& out) {
   IKeyforgeHelper* helper = LoadModule(modulePath);
-  if (!helper) return Fail(kExitUsage, modulePath, "cannot load the module or find its export");
+  if (!helper) return Fail(kExitUsage, modulePath, ExplainModuleFailure(modulePath));
   const std::u16string widePath = Utf8ToWide(path);
   const bool loaded =
       helper->LoadUserConfig(reinterpret_cast<const KfWideChar*>(widePath.c_str()), nullptr);

@@ -45,3 +45,5 @@ int TableCommand(const std::string& path, const std::string& modulePath, bool ra
 // The platform configuration file (lang\VelaConfig.xml): how it reads, and a lookup.
 int XmlCommand(const std::string& path, std::ostream& out);
 int LookupCommand(int argc, char** argv, std::ostream& out);
+// Why loading the module gave no interface object (a missing resource library, ...).
+std::string ExplainModuleFailure(const std::string& modulePath);

@@ -157,7 +157,7 @@ int XmlCommand(const std::string& path, std::ostream& out) {
   CPlatformConfigList list;
   list.LoadFrom(widePath.c_str());
   out << "well-formed: yes\n";
-  if (!doc.FindElement(u"config"))
+  if (doc.GetElementName(doc.Index()[0].firstChild) != u"config")
     out << "root is not \"config\": the platform configuration list is empty\n";
   out << "platform configuration records: " << list.Size() << "\n";
   for (size_t i = 0; i < list.Size(); ++i) {

@@ -369,6 +369,28 @@ TEST_F(KeyConfigFile, FailedSavesLeaveThePreviousFileAsItWas) {
   EXPECT_EQ(folder_.Listing(), "keys.xml ");
 }
 
+TEST_F(KeyConfigFile, SavesPathsUpToTheLimitOfTheHostBuffer) {
+  // A path of 259 bytes, the longest the host's buffer holds; the temporary name beside it is
+  // longer still.
+  std::string folder = folder_.path().u8string();
+  while (folder.size() < 259 - 60) {
+    folder += "/" + std::string(40, 'd');
+    std::filesystem::create_directory(std::filesystem::u8path(folder));
+  }
+  const std::string file = folder + "/" + std::string(259 - folder.size() - 5, 'k') + ".xml";
+  ASSERT_EQ(SystemName(file).size(), 259u);
+  CKeyConfig saved = FullConfig();
+  ASSERT_TRUE(saved.SaveToFile(SystemName(file).c_str(), 5));
+  ASSERT_TRUE(saved.SaveToFile(SystemName(file).c_str(), 6));  // replaces the file
+  CKeyConfig loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file).c_str(), u""));
+  EXPECT_TRUE(loaded.EqualSettings(saved));
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
+    entries += entry.is_regular_file();
+  EXPECT_EQ(entries, 1u);
+}
+
 // The system code page decides the byte counts: UTF-8 on Linux, 936 (GBK) under the Wine
 // prefix of the Windows tests.
 TEST(ConfigPath, ConvertsOnlyWhatFitsExactly) {

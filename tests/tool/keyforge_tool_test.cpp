@@ -178,3 +178,55 @@ TEST_F(KeyforgeTool, FilesItWasNotWrittenFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The platform configuration file commands: xml explains how a file reads, lookup answers.
+TEST_F(KeyforgeTool, XmlAndLookupOnPlatformConfigurationFiles) {
+  const std::string good = folder_.File("VelaConfig.xml");
+  std::ofstream(good, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"gb2312\"?><config>"
+                                           "<item type=\"font\" langid=\"1\" module=\"0\"><i "
+                                           "symbol=\"songti\" val=\"\xCB\xCE\xCC\xE5\"/></item>"
+                                           "<item type=\"url\" langid=\"1\" module=\"3\"><i "
+                                           "symbol=\"104\" val=\"http://a/?x=1&amp;y=2\"/></item>"
+                                           "</config>";
+  const ToolRun xml = Keyforge("xml " + good);
+  EXPECT_EQ(xml.code, 0) << xml.err;
+  for (const char* text :
+       {"encoding: \"gb2312\" (code page 936)", "converted_to encoding=\"UTF-16\"",
+        "      i symbol=\"songti\" val=\"宋体\"", "well-formed: yes",
+        "platform configuration records: 2"})
+    EXPECT_NE(xml.out.find(text), std::string::npos) << text << "\n" << xml.out;
+
+  const ToolRun found = Keyforge("lookup " + good + " URL 104 1 3");
+  EXPECT_EQ(found.code, 0);
+  EXPECT_EQ(found.out, "http://a/?x=1&y=2\n");
+  EXPECT_EQ(Keyforge("lookup " + good + " url 104 2 3").code, 1);
+  EXPECT_EQ(Keyforge("lookup " + good + " url 104 1").code, 2);
+
+  const std::string bad = folder_.File("Broken.xml");
+  std::ofstream(bad) << "<config><item type='url'></config>";
+  const ToolRun rejected = Keyforge("xml " + bad);
+  EXPECT_EQ(rejected.code, 1);
+  EXPECT_NE(rejected.out.find("unended_start_tag tagname=\"item\""), std::string::npos);
+  EXPECT_NE(rejected.out.find("well-formed: no"), std::string::npos);
+  EXPECT_EQ(Keyforge("lookup " + bad + " url 104 1 3").code, 1);
+  EXPECT_EQ(Keyforge("xml " + folder_.File("missing.xml")).code, 2);
+}
+
+// A tool without the resource library beside it: the module does not start, and the tool says
+// which file is missing.
+TEST_F(KeyforgeTool, ExplainsAModuleThatDidNotStart) {
+  const std::string tool = folder_.File("keyforge");
+  std::filesystem::copy_file(KF_KEYFORGE_PATH, tool);
+  const std::string file = Example("keypad-presets.xml");
+  const std::string err = folder_.File("err");
+  const int status = std::system((tool + " table " + file + " 2>" + err + " >/dev/null").c_str());
+  EXPECT_NE(status, 0);
+  EXPECT_NE(TempFolder::Read(err).find("did not start: its resource library " +
+                                       folder_.File("lang") + "/KeyforgeHelperRC.res is missing"),
+            std::string::npos)
+      << TempFolder::Read(err);
+}
+
+}  // namespace

@@ -49,7 +49,8 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base.empty()) return false;
-  std::string temp = folder + "." + base + ".XXXXXX";
+  // A file name has at most 255 bytes: a long one is shortened in the temporary name.
+  std::string temp = folder + "." + base.substr(0, 200) + ".XXXXXX";
   const int fd = SaveFailureInjected(SaveStep::CreateTemp) ? -1 : mkstemp(temp.data());
   if (fd < 0) return false;
 

@@ -21,6 +21,18 @@ bool WriteAll(HANDLE file, const char* data, size_t size) {
   return true;
 }
 
+// The temporary name is longer than the target's. Where it passes MAX_PATH both names take the
+// long-path form, which only absolute drive paths with backslashes have.
+std::wstring LongPathForm(std::wstring path) {
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return L"\\\\?\\" + path;
+}
+
+bool IsDriveAbsolute(const std::wstring& path) {
+  return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
 }  // namespace
 
 std::FILE* OpenFileW(const char16_t* path, const char* mode) {
@@ -31,7 +43,10 @@ std::FILE* OpenFileW(const char16_t* path, const char* mode) {
 
 bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
   if (!path || !*path) return false;
-  const std::wstring target(reinterpret_cast<const wchar_t*>(path));
+  const std::wstring plain(reinterpret_cast<const wchar_t*>(path));
+  constexpr size_t kSuffixLength = 15;  // ".xxxxxxxxyy.tmp"
+  const bool longForm = plain.size() + kSuffixLength >= MAX_PATH && IsDriveAbsolute(plain);
+  const std::wstring target = longForm ? LongPathForm(plain) : plain;
   // A name of our own beside the target; CREATE_NEW never opens someone else's file.
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring temp;
