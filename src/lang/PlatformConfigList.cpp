@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/module.h"
 #include "xml/XmlDocument.h"
 
@@ -38,13 +39,9 @@ int32_t ParseInt(const std::u16string& s) {
   return static_cast<int32_t>(value);
 }
 
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-}
-
 bool EqualsNoCase(const char16_t* a, const char16_t* b) {
   for (; *a && *b; ++a, ++b)
-    if (AsciiLower(*a) != AsciiLower(*b)) return false;
+    if (plat::AsciiLower(*a) != plat::AsciiLower(*b)) return false;
   return *a == *b;
 }
 

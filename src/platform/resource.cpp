@@ -215,7 +215,9 @@ std::u16string LoadResourceString(ModuleHandle module, unsigned id) {
 }
 
 ModuleHandle GetCurrentResourceHandle() {
-  return g_currentResourceHandleSet ? g_currentResourceHandle : ThisModule();
+  if (g_currentResourceHandleSet) return g_currentResourceHandle;
+  static const ModuleHandle self = ThisModule();  // looked up once: it may take a reference
+  return self;
 }
 
 void SetCurrentResourceHandle(ModuleHandle module) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace {
 
 constexpr CodePageNames kRows[] = {
@@ -148,14 +150,10 @@ struct Entry {
   int codePage;
 };
 
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-}
-
 template <typename Char>
 int BucketOf(const Char* name, int length) {
   unsigned sum = 0;
-  for (int i = 0; i < length; ++i) sum += AsciiLower(static_cast<char16_t>(name[i]));
+  for (int i = 0; i < length; ++i) sum += plat::AsciiLower(static_cast<char16_t>(name[i]));
   return static_cast<int>(sum % kBucketCount);
 }
 
@@ -182,7 +180,7 @@ const Buckets& TheBuckets() {
 
 bool SameName(const Entry& entry, const char16_t* name) {
   for (int i = 0; i < entry.length; ++i)
-    if (AsciiLower(name[i]) != static_cast<char16_t>(entry.name[i])) return false;
+    if (plat::AsciiLower(name[i]) != static_cast<char16_t>(entry.name[i])) return false;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // SniffEncodingName: the encoding a document names in its first markup.
 #include <string>
 
+#include "platform/ascii.h"
 #include "xml/XmlFile.h"
 #include "xml/XmlScanner.h"
 
@@ -10,19 +11,11 @@ bool IsSpace(char16_t c) {
   return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
 
-char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-}
-
 bool EqualsNoCase(const char16_t* s, size_t length, const char16_t* word) {
   size_t i = 0;
   for (; i < length && word[i]; ++i)
-    if (AsciiLower(s[i]) != AsciiLower(word[i])) return false;
+    if (plat::AsciiLower(s[i]) != plat::AsciiLower(word[i])) return false;
   return i == length && !word[i];
-}
-
-bool EqualsNoCase(const std::u16string& s, const char16_t* word) {
-  return EqualsNoCase(s.data(), s.size(), word);
 }
 
 // Reads the tokens of one tag, as attribute lookup does: quoted tokens exclude their quotes;
@@ -75,7 +68,7 @@ bool RawAttribute(const char16_t* begin, const char16_t* end, const char16_t* na
       continue;
     }
     if (token == u"/" || token == u">" || token == u"?") return false;
-    if (!EqualsNoCase(token, name)) continue;
+    if (!plat::AsciiEqualNoCase(token, name)) continue;
     value = token;
     std::u16string next;
     if (tokens.Next(false, next, quoted) && !quoted && next == u"=")
@@ -98,7 +91,7 @@ std::u16string CharsetOf(const std::u16string& content) {
     if (kSingles.find(content[i]) == std::u16string::npos)
       while (end < content.size() && kSingles.find(content[end]) == std::u16string::npos) ++end;
     std::u16string token = content.substr(i, end - i);
-    if (previous[1] == u"=" && EqualsNoCase(previous[0], u"charset")) return token;
+    if (previous[1] == u"=" && plat::AsciiEqualNoCase(previous[0], u"charset")) return token;
     previous[0] = std::move(previous[1]);
     previous[1] = std::move(token);
     i = end;
@@ -134,7 +127,7 @@ std::u16string SniffEncodingName(const char16_t* text, size_t length) {
           inHtml = true;
         } else if (EqualsNoCase(name, nameLength, u"meta") &&
                    RawAttribute(name, nodeEnd, u"http-equiv", value) &&
-                   EqualsNoCase(value, u"Content-Type")) {
+                   plat::AsciiEqualNoCase(value, u"Content-Type")) {
           if (!RawAttribute(name, nodeEnd, u"content", value)) return {};
           return CharsetOf(value);
         }
