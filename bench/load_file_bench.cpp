@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,11 +89,12 @@ std::string ConfigLikeDocument(size_t targetBytes) {
   return out + "</config>\n";
 }
 
+// CPU time of the process (user and system), so that other work on a shared machine counts
+// less than it would in wall-clock time.
 double Seconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   run();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  return took.count();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 struct Contender {
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
   }
 
   const double pugi = contenders[2].best;
-  std::printf("file: %s, %.2f MB, %zu characters, %zu elements; best of %d rounds\n", path.c_str(),
+  std::printf("file: %s, %.2f MB, %zu characters, %zu elements; best of %d rounds, CPU time\n", path.c_str(),
               megabytes, chars, elements, rounds);
   std::printf("%-28s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
   for (const Contender& c : contenders)

@@ -54,6 +54,29 @@ size_t RemoveNulls(char16_t* units, size_t count) {
   return static_cast<size_t>(end - std::remove(units, end, u'\0'));
 }
 
+constexpr int kCodePageUtf8 = 65001;
+
+// Converts UTF-8 into `text` (reserved at `count` units) through a small buffer that stays in
+// the cache, so the text is written once instead of being zero-filled first. Pieces never end
+// inside a character: they end before a byte that is not a continuation byte, or after three
+// continuation bytes in a row, which no sequence can still be waiting for.
+void AppendUtf8InPieces(const unsigned char* bytes, size_t length, size_t count,
+                        std::u16string& text) {
+  constexpr size_t kPiece = 8192;
+  char16_t buffer[kPiece];
+  text.reserve(count);
+  for (size_t at = 0; at < length;) {
+    const size_t limit = std::min(length, at + kPiece);
+    auto continues = [&](size_t i) { return i < length && (bytes[i] & 0xC0) == 0x80; };
+    size_t end = limit;
+    for (int back = 0; back < 3 && continues(end); ++back) --end;
+    if (continues(end)) end = limit;
+    CTextConverter piece(u"UTF-8", bytes + at, end - at);
+    text.append(buffer, piece.Convert(buffer, kPiece, u"UTF-16"));
+    at = end;
+  }
+}
+
 }  // namespace
 
 CXmlFile::CXmlFile(int docFlags) : flags(docFlags | kXmlFileRead) {}
@@ -190,8 +213,13 @@ bool CXmlFile::ReadText(std::u16string& text) {
   }
   // Count first, then convert into a buffer of exactly that size.
   CTextConverter converter(encoding.c_str(), bytes.get(), units);
-  text.resize(converter.Convert(nullptr, 0, u"UTF-16"));
-  text.resize(converter.Convert(text.data(), text.size(), u"UTF-16"));
+  const size_t count = converter.Convert(nullptr, 0, u"UTF-16");
+  if (converter.SourceCodePage() == kCodePageUtf8) {
+    AppendUtf8InPieces(bytes.get(), units, count, text);
+  } else {
+    text.resize(count);
+    text.resize(converter.Convert(text.data(), count, u"UTF-16"));
+  }
   AddEvent(report, u"converted_to", u"UTF-16", kXmlReportEncoding | kXmlReportLength, text.size());
   return true;
 }

@@ -161,6 +161,33 @@ TEST_F(LoadFileTest, FallsBackToTheSystemCodePage) {
           u"\"/>");
 }
 
+// Long UTF-8 text, valid and not, is converted in pieces; the result is that of one conversion
+// of the whole, whatever falls on the edges of the pieces.
+TEST_F(LoadFileTest, LongUtf8TextConvertsAsAWhole) {
+  static const char* const kParts[] = {"a",    "\xE7\xAC\xAC", "\xF0\x9F\x98\x80", "\xC3\xA9",
+                                       "\x80", "\xE7\xAC",     "\xF0\x9F",         "\xFF"};
+  for (int seed = 0; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    // Seed 0: a character followed by stray continuation bytes across the first piece's edge
+    // (8192 bytes); the others: mostly valid text, seed 3 with broken sequences mixed in.
+    std::string bytes = "<" + std::string(8187, 'a') + "\xE7\xAC\xAC\x80\x80\x80\x80\x80";
+    unsigned state = static_cast<unsigned>(seed);
+    while (seed && bytes.size() < 40000) {
+      state = state * 1103515245u + 12345u;
+      bytes += kParts[(state >> 16) % (seed == 3 ? 8 : 4)];
+    }
+    Write(bytes);
+    std::u16string text, report;
+    int flags = 0;
+    ASSERT_TRUE(Load(text, report, flags));
+    std::u16string whole(bytes.size(), u'\0');
+    whole.resize(static_cast<size_t>(plat::MultiByteToWideChar(
+        plat::kCodePageUtf8, 0, bytes.data(), static_cast<int>(bytes.size()), whole.data(),
+        static_cast<int>(whole.size()))));
+    EXPECT_EQ(text, whole);
+  }
+}
+
 TEST_F(LoadFileTest, MissingFileFails) {
   std::u16string text = u"old", report;
   int flags = 0x8 | 0x1;
