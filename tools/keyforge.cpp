@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyforgeDialog.h"
 #include "KeyforgeTool.h"
 #include "keys/KeyText.h"
 #include "platform/module.h"
@@ -33,6 +34,11 @@ Usage:
                                  the records the platform configuration list keeps
   keyforge lookup FILE TYPE SYMBOL LANGID MODULE
                                  the value the module's lookup finds in that file
+  keyforge dialog FILE           the settings dialog on FILE, as the host shows it; OK saves the
+                                 file (exit 0), Cancel leaves it (exit 1). On Windows it opens
+                                 here; elsewhere the Windows build of the tool
+                                 (build/win-x86_64/keyforge.exe) runs it under wine64 on this
+                                 display
   keyforge --help
 
 Settings of set:
@@ -92,8 +98,8 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() < 2) {
-    std::cerr
-        << "usage: keyforge show|json|check|table|set|xml|lookup FILE ... (keyforge --help)\n";
+    std::cerr << "usage: keyforge show|json|check|table|set|xml|lookup|dialog FILE ... (keyforge "
+                 "--help)\n";
     return kExitUsage;
   }
   const std::string command = args[0];
@@ -103,6 +109,11 @@ int main(int argc, char** argv) {
                ? TableCommand(path, modulePath.empty() ? DefaultModulePath() : modulePath, raw,
                               std::cout)
                : Fail(kExitUsage, "", "table takes one file");
+  if (command == "dialog")
+    return args.size() == 2
+               ? DialogCommand(path, modulePath.empty() ? DefaultModulePath() : modulePath,
+                               std::cout)
+               : Fail(kExitUsage, "", "dialog takes one file");
   if (raw) return Fail(kExitUsage, "", "--raw belongs to table");
   if (command == "xml")
     return args.size() == 2 ? XmlCommand(path, std::cout)

@@ -49,6 +49,8 @@ kf_wine_make_template() {
     kf_wine_reg "$nt\\FontSubstitutes" /v "MS Shell Dlg 2" /t REG_SZ /d "WenQuanYi Micro Hei"
     kf_wine_reg "$nt\\FontLink\\SystemLink" /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei'
     kf_wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun /t REG_SZ /d "WenQuanYi Micro Hei"
+    # The links of the settings dialog ask for the face by its Chinese name.
+    kf_wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v 宋体 /t REG_SZ /d "WenQuanYi Micro Hei"
     # No window manager on Xvfb: Wine draws the frames itself. Test windows are seldom the
     # active ones; dark inactive captions keep their titles readable on screenshots.
     kf_wine_reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N

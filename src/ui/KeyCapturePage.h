@@ -1,6 +1,7 @@
 // What the two settings pages share: a child dialog over the editing configuration whose key
 // boxes capture key presses (KeyCapture.h). Enter and Escape never end a page.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 

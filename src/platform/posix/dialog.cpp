@@ -73,6 +73,18 @@ bool IsPushButton(HWND hwnd) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+// Attaches the object before the window's first message, as on Windows, and sends WM_CREATE;
+// a refusal (-1) destroys the window.
+bool AttachAndCreate(HWND hwnd, CWnd* wnd) {
+  wnd->m_hWnd = hwnd;
+  wnd->PreSubclassWindow();
+  detail::AttachWindow(hwnd, wnd);
+  if (SendMessageW(hwnd, WM_CREATE) != -1) return true;
+  DestroyWindow(hwnd);
+  wnd->m_hWnd = nullptr;
+  return false;
+}
+
 }  // namespace
 
 void ClearModalState() {
@@ -129,14 +141,7 @@ HWND CreateDialogWindow(CDialog* dialog, UINT id, HWND parent) {
   hwnd->ownedFont = TemplateFont(t);
   hwnd->font = hwnd->ownedFont;
 
-  dialog->m_hWnd = hwnd;
-  dialog->PreSubclassWindow();
-  AttachWindow(hwnd, dialog);
-  if (SendMessageW(hwnd, WM_CREATE) == -1) {
-    DestroyWindow(hwnd);
-    dialog->m_hWnd = nullptr;
-    return nullptr;
-  }
+  if (!AttachAndCreate(hwnd, dialog)) return nullptr;
   for (const DialogItem& item : t.items) {
     HWND control = NewWindow(item.className, item.text, item.style | WS_CHILD, item.exStyle,
                              item.id, hwnd, PixelRect(item.x, item.y, item.cx, item.cy));
@@ -158,15 +163,7 @@ HWND CreateChildWindow(CWnd* wnd, uint32_t exStyle, const char16_t* className,
                        int id) {
   if (!IsAlive(parent) && (style & WS_CHILD)) return nullptr;
   HWND hwnd = NewWindow(className, text, style, exStyle, id, parent, rect);
-  wnd->m_hWnd = hwnd;
-  wnd->PreSubclassWindow();
-  AttachWindow(hwnd, wnd);
-  if (SendMessageW(hwnd, WM_CREATE) == -1) {
-    DestroyWindow(hwnd);
-    wnd->m_hWnd = nullptr;
-    return nullptr;
-  }
-  return hwnd;
+  return AttachAndCreate(hwnd, wnd) ? hwnd : nullptr;
 }
 
 void RunModalLoop(CDialog* dialog) {
