@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kSegmentSize = XmlElementIndex::kSegmentSize;
-
 bool IsSpace(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }

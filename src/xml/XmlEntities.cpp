@@ -73,8 +73,9 @@ char16_t LowerAscii(char16_t c) {
 // Compares a table name (any case) with a lower-case name of `length` units.
 int CompareLowered(const char16_t* tableName, const char16_t* name, int length) {
   for (int i = 0; i < length; ++i) {
+    if (tableName[i] == 0) return -1;  // a shorter table name (the name may hold 0 units)
     char16_t t = LowerAscii(tableName[i]);
-    if (t != name[i]) return t < name[i] ? -1 : 1;  // also ends a shorter table name (0)
+    if (t != name[i]) return t < name[i] ? -1 : 1;
   }
   return tableName[length] == 0 ? 0 : 1;
 }

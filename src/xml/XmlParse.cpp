@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "xml/XmlDocument.h"
+#include "xml/XmlSimd.h"
 
 namespace {
 
@@ -64,7 +65,14 @@ uint32_t Parser::Run(int docFlags) {
   cursor.length = static_cast<int>(m_text.size());
   cursor.docFlags = docFlags;
   XmlScanNode node;
+  const char16_t* const text = cursor.text;
+  const char16_t* const end = text + cursor.length;
   for (;;) {
+    // Text and whitespace nodes leave the index alone, and whatever is not "<" can only start
+    // such nodes, which follow each other up to the next "<": go there directly.
+    if (text[cursor.next] != u'<')
+      cursor.next =
+          static_cast<int>(xmlsimd::FindFirstOf(text + cursor.next, end, u'<', u'<') - text);
     switch (ScanNode(cursor, node)) {
       case kXmlNodeStartTag:
         StartTag(node, cursor);

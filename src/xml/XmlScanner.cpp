@@ -8,12 +8,12 @@
 #include <cstdint>
 
 #include "xml/XmlDocument.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "xml/XmlSimd.h"
 
 namespace {
+
+using xmlsimd::FindAtMost;
+using xmlsimd::FindFirstOf;
 
 // Character classes of the ASCII range; every unit of 0x80 and above has none of them.
 enum : uint8_t {
@@ -32,8 +32,8 @@ struct CharTable {
     for (char c : {'=', '"', '\'', '>', '\0'}) cls[int(c)] |= kCharTagSpecial;
     for (int c = 'A'; c <= 'Z'; ++c) cls[c] |= kCharTagStart;
     for (int c = 97; c < 128; ++c) cls[c] |= kCharTagStart;
-    cls['_'] |= kCharTagStart;
-    cls[':'] |= kCharTagStart;
+    cls[int('_')] |= kCharTagStart;
+    cls[int(':')] |= kCharTagStart;
   }
 };
 constexpr CharTable kTable;
@@ -44,45 +44,6 @@ inline bool Is(char16_t c, uint8_t cls) {
 // Units of 0x80 and above start tags too.
 inline bool IsTagStart(char16_t c) {
   return c >= 128 || (kTable.cls[c] & kCharTagStart);
-}
-
-// The first unit in [p, end) equal to a, b or 0; `end` when there is none. The SSE2 path
-// compares eight units at a time: this is what skips text runs and quoted values.
-inline const char16_t* FindFirstOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  const __m128i zero = _mm_setzero_si128();
-  for (; end - p >= 8; p += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                               _mm_cmpeq_epi16(v, zero));
-    if (int mask = _mm_movemask_epi8(hit)) return p + (__builtin_ctz(mask) >> 1);
-  }
-#endif
-  for (; p < end; ++p)
-    if (*p == a || *p == b || *p == 0) return p;
-  return end;
-}
-
-// The same with three characters besides 0.
-inline const char16_t* FindFirstOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b,
-                                   char16_t c) {
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
-  const __m128i zero = _mm_setzero_si128();
-  for (; end - p >= 8; p += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                               _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, zero)));
-    if (int mask = _mm_movemask_epi8(hit)) return p + (__builtin_ctz(mask) >> 1);
-  }
-#endif
-  for (; p < end; ++p)
-    if (*p == a || *p == b || *p == c || *p == 0) return p;
-  return end;
 }
 
 // How a piece of markup opened by "<" ended.
@@ -114,7 +75,9 @@ class Scanner {
   // Markup from its "<" at p; `kind` receives the node kind, m_p ends where the markup ends.
   MarkupEnd ScanMarkup(const char16_t* p, int& kind);
   MarkupEnd ScanName(const char16_t* p);
+  MarkupEnd ScanStartTagBody(const char16_t* p);
   MarkupEnd ScanTagBody(const char16_t* p, bool errorNode);
+  MarkupEnd EndOfTag(const char16_t* gt, const char16_t* bodyStart, bool errorNode);
   MarkupEnd ScanUntilGt(const char16_t* p);
   MarkupEnd ScanUntilClose(const char16_t* p, char16_t closer);
   MarkupEnd ScanDeclaration(const char16_t* p);
@@ -215,7 +178,8 @@ int Scanner::ScanText(const char16_t* p) {
 // A name collected by the scanner runs up to a space, "/", ">" or the end of the text.
 MarkupEnd Scanner::ScanName(const char16_t* p) {
   const char16_t* name = p;
-  while (p < m_end && !Is(*p, kCharNameEnd)) ++p;
+  // Every unit that ends a name is at most ">"; most name characters are above it.
+  while (p < m_end && (*p > u'>' || !Is(*p, kCharNameEnd))) ++p;
   m_p = p;
   m_cur.nameStart = Offset(name);
   m_cur.nameEnd = Offset(p);
@@ -231,7 +195,7 @@ MarkupEnd Scanner::ScanMarkup(const char16_t* lt, int& kind) {
   if (IsTagStart(*p)) {
     kind = kXmlNodeStartTag;
     if (ScanName(p) == MarkupEnd::kUnterminated) return MarkupEnd::kUnterminated;
-    return ScanTagBody(m_p, false);
+    return ScanStartTagBody(m_p);
   }
   // "</" name: end tag, up to the next ">".
   if (*p == u'/') {
@@ -297,6 +261,103 @@ MarkupEnd Scanner::ScanMarkup(const char16_t* lt, int& kind) {
   return ScanTagBody(p + 1, true);
 }
 
+// The ">" that ends a tag. "/>" closes an empty element unless the "/" ends an unquoted value;
+// the two characters before ">" count only from the end of the tag name.
+MarkupEnd Scanner::EndOfTag(const char16_t* gt, const char16_t* bodyStart, bool errorNode) {
+  m_p = m_next = gt + 1;
+  const char16_t c1 = gt - 1 >= bodyStart ? gt[-1] : 0;
+  const char16_t c2 = gt - 2 >= bodyStart ? gt[-2] : 0;
+  m_bEmptyTag =
+      !errorNode && c1 == u'/' && (c2 == 0 || Is(c2, kCharSpace) || c2 == u'"' || c2 == u'\'');
+  return MarkupEnd::kComplete;
+}
+
+// The rest of a start tag after its name: the same rules as ScanTagBody below, taken in
+// strides. Outside a value only ">" and "=" matter (names need no look, quotes open a value
+// only right after "="), so the search jumps from one to the next; after "=" the spaces are
+// skipped and a quoted value is skipped in one search for its closing quote.
+MarkupEnd Scanner::ScanStartTagBody(const char16_t* p) {
+  const char16_t* const bodyStart = p;
+#if defined(__SSE2__)
+  // Whole windows of 16 units first: one look at a window gives every ">", "=" and quote in it,
+  // and the walk goes from one to the next inside the window. `quote` is the quote of a value
+  // that is still open at the window's end.
+  char16_t quote = 0;
+  while (m_end - p >= 16) {
+    const xmlsimd::TagMasks masks = xmlsimd::TagWindow(p);
+    unsigned pos = 0;  // the first unit of the window still to look at
+    for (;;) {
+      const unsigned mask = quote == 0      ? masks.outside
+                            : quote == u'"' ? masks.dquote
+                                            : masks.squote;
+      const unsigned bits = mask & (~0u << pos);
+      if (!bits) {
+        p += 16;
+        break;
+      }
+      const unsigned i = static_cast<unsigned>(__builtin_ctz(bits));
+      const char16_t* q = p + i;
+      if (*q == 0) {
+        m_p = q;
+        return MarkupEnd::kUnterminated;
+      }
+      const char16_t* next = q + 1;
+      if (quote) {
+        quote = 0;  // the value is closed
+      } else if (*q == u'>') {
+        return EndOfTag(q, bodyStart, false);
+      } else if (!(q - 1 >= bodyStart && q[-1] == u'=')) {
+        // "=": spaces, then a quoted value, a second "=" or an unquoted value.
+        while (next < m_end && Is(*next, kCharSpace)) ++next;
+        if (AtEnd(next)) {
+          m_p = next;
+          return MarkupEnd::kUnterminated;
+        }
+        if (*next == u'"' || *next == u'\'') quote = *next;
+        if (*next != u'>') ++next;
+      }
+      if (next - p >= 16) {
+        p = next;
+        break;
+      }
+      pos = static_cast<unsigned>(next - p);
+    }
+  }
+  if (quote) {  // the rest of a value opened in the last window
+    p = FindFirstOf(p, m_end, quote, quote);
+    if (AtEnd(p)) {
+      m_p = p;
+      return MarkupEnd::kUnterminated;
+    }
+    ++p;
+  }
+#endif
+  // Strides over the rest (less than a window).
+  for (;;) {
+    p = FindFirstOf(p, m_end, u'>', u'=');
+    if (AtEnd(p)) break;
+    if (*p == u'>') return EndOfTag(p, bodyStart, false);
+    // "=" right after "=" does not make the next token a value.
+    if (p - 1 >= bodyStart && p[-1] == u'=') {
+      ++p;
+      continue;
+    }
+    ++p;
+    while (p < m_end && Is(*p, kCharSpace)) ++p;
+    if (AtEnd(p)) break;
+    const char16_t c = *p;
+    if (c == u'"' || c == u'\'') {
+      p = FindFirstOf(p + 1, m_end, c, c);
+      if (AtEnd(p)) break;
+      ++p;
+    } else if (c != u'>') {
+      ++p;  // a second "=" ends the wait for a value; anything else starts an unquoted value
+    }
+  }
+  m_p = p;
+  return MarkupEnd::kUnterminated;
+}
+
 // The rest of a start tag (after its name) or of a node in error: ends at ">" outside a quoted
 // value. Only in a node in error a "<" ends it too (before the "<"). An "=" makes the next
 // token a value; a value opened by a quote is closed only by the same quote.
@@ -305,9 +366,12 @@ MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
   bool expectValue = false;
   for (;;) {
     // Skip the units that need no attention: names and unquoted values. One of them right
-    // after "=" starts an unquoted value.
+    // after "=" starts an unquoted value. Every unit that needs attention is at most ">".
     const char16_t* const run = p;
-    while (p < m_end && !Is(*p, kCharTagSpecial) && !(errorNode && *p == u'<')) ++p;
+    for (;; ++p) {
+      p = FindAtMost(p, m_end, u'>');
+      if (p == m_end || Is(*p, kCharTagSpecial) || (errorNode && *p == u'<')) break;
+    }
     if (p != run) expectValue = false;
     if (AtEnd(p)) {
       m_p = p;
@@ -318,15 +382,7 @@ MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
       m_p = p;
       return MarkupEnd::kBeforeLt;
     }
-    if (c == u'>') {
-      m_p = m_next = p + 1;
-      // "/>" closes an empty element unless the "/" ends an unquoted value.
-      const char16_t c1 = p - 1 >= bodyStart ? p[-1] : 0;
-      const char16_t c2 = p - 2 >= bodyStart ? p[-2] : 0;
-      m_bEmptyTag =
-          !errorNode && c1 == u'/' && (c2 == 0 || Is(c2, kCharSpace) || c2 == u'"' || c2 == u'\'');
-      return MarkupEnd::kComplete;
-    }
+    if (c == u'>') return EndOfTag(p, bodyStart, errorNode);
     if (c == u'=') {
       if (expectValue)
         expectValue = false;

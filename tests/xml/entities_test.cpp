@@ -41,6 +41,8 @@ TEST(XmlEntities, DecodesOnlyTheGivenLength) {
   EXPECT_EQ(DecodeReferences(0, u"&lt;&gt;", 4), u"<");
   EXPECT_EQ(DecodeReferences(0, u"&lt;&gt;", 3), u"&lt");
   EXPECT_EQ(DecodeReferences(0, u"a\0b&amp;", 8), std::u16string(u"a\0b&", 4));
+  // 0 units inside a name are ordinary characters of it.
+  EXPECT_EQ(DecodeReferences(0, u"&lt\0;&ap\0\0;", 11), std::u16string(u"&lt\0;&ap\0\0;", 11));
 }
 
 std::u16string Lowered(std::u16string s) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "xml/XmlScanner.h"
@@ -148,6 +149,60 @@ TEST(XmlScanner, LongRunsEndAtEveryPosition) {
     EXPECT_EQ(ScanAll(u"<!--" + run + u"-->").nodes, "32@0+" + std::to_string(n + 7));
     EXPECT_EQ(ScanAll(u"<a b='" + run).errors,
               "<unterminated_tag_syntax type=\"start_tag\" offset=\"0\"/>");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The start-tag rules one character at a time, as a reference for the scanner's vectorised
+// walk: the name runs to a space, "/" or ">"; then "=" makes the next token a value (a second
+// "=" cancels that, an "=" right after "=" does nothing), spaces before a value are skipped,
+// a quote opens a value that only the same quote closes, ">" outside a value ends the tag, and
+// "/" before ">" makes it empty when the character before "/" is none, a space or a quote.
+// Returns the node as ScanAll writes it.
+std::string ReferenceStartTag(const std::u16string& text) {
+  auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+  const size_t n = text.size();
+  size_t i = 1;
+  while (i < n && !space(text[i]) && text[i] != u'/' && text[i] != u'>') ++i;
+  const std::string name = Narrow(text.substr(1, i - 1));
+  const size_t bodyStart = i;
+  bool expect = false;
+  char16_t quote = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text[i];
+    const char16_t prev = i >= bodyStart + 1 ? text[i - 1] : 0;
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'>') {
+      const char16_t c2 = i >= bodyStart + 2 ? text[i - 2] : 0;
+      const bool empty = prev == u'/' && (c2 == 0 || space(c2) || c2 == u'"' || c2 == u'\'');
+      return "1@0+" + std::to_string(i + 1) + (empty ? "/" : "") + "[" + name + "]";
+    } else if (c == u'=') {
+      if (expect)
+        expect = false;
+      else if (prev != u'=')
+        expect = true;
+    } else if (expect && !space(c)) {
+      expect = false;
+      if (c == u'"' || c == u'\'') quote = c;
+    }
+  }
+  return "-1@0+" + std::to_string(n);
+}
+
+TEST(XmlScanner, StartTagsFollowTheCharacterRulesExactly) {
+  const char16_t alphabet[] = {u'a', u'b', u' ', u'\t', u'=', u'"', u'\'', u'>', u'/', u'<'};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 6000; ++round) {
+    std::u16string text = u"<a";
+    for (int len = std::uniform_int_distribution<int>(0, 70)(rng); len > 0; --len)
+      text += alphabet[std::uniform_int_distribution<int>(0, 9)(rng)];
+    const std::string want = ReferenceStartTag(text);
+    const std::string got = ScanAll(text).nodes;
+    ASSERT_EQ(got.substr(0, got.find(' ')), want) << Narrow(text);
   }
 }
 
