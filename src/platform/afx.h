@@ -245,7 +245,7 @@ class CPaintDC : public CDC {
 
  private:
   HWND m_hWnd;
-  void* m_paint;  // the platform's paint state
+  [[maybe_unused]] void* m_paint;  // the platform's paint state (only Windows keeps one)
 };
 
 // GetDC / ReleaseDC of a window's client area.
