@@ -78,6 +78,23 @@ void XmlElementIndex::Grow() {
   GrowStep(static_cast<uint32_t>(std::min<uint64_t>(target, 0xFFFFFFFFu)));
 }
 
+void XmlElementIndex::Trim(uint32_t used) {
+  if (used >= m_nSize) return;
+  if (used == 0) return Release();
+  const uint32_t segments = (used + kSegmentSize - 1) >> kSegmentBits;
+  m_segments.resize(segments);
+  const uint32_t base = (segments - 1) * kSegmentSize;
+  const uint32_t lastSize = used - base;
+  const uint32_t heldInLast = std::min(m_nSize - base, kSegmentSize);
+  if (lastSize < heldInLast) {
+    std::unique_ptr<XmlElementEntry[]> trimmed(new XmlElementEntry[lastSize]);
+    std::copy_n(m_segments.back().get(), lastSize, trimmed.get());
+    m_segments.back() = std::move(trimmed);
+  }
+  m_nSize = used;
+  m_nLastSize = used - base;
+}
+
 void XmlElementIndex::Release() {
   m_segments.clear();
   m_segments.shrink_to_fit();

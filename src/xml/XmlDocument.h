@@ -80,6 +80,9 @@ class XmlElementIndex {
   void Reserve(uint32_t size);
   // One growth step by half of the current size.
   void Grow();
+  // Frees what lies past the first `used` entries, so that a parsed document keeps no more
+  // than its elements need; later growth starts again from there.
+  void Trim(uint32_t used);
   void Release();
 
  private:

@@ -203,6 +203,8 @@ bool CXmlDocument::Parse() {
   } else if (index[index[0].firstChild].nextSibling) {
     AddReportEntry(report, u"root_has_sibling", nullptr, 0, -1);
   }
+  // The index was sized from the text length; keep only what the elements use.
+  index.Trim(nextIndex);
   ResetPosition();
   return IsCleanDocument();
 }

@@ -163,7 +163,7 @@ TEST(XmlParse, IndexGrowsAcrossSegments) {
   CXmlDocument doc(text.c_str());
   ASSERT_TRUE(doc.IsCleanDocument());
   ASSERT_EQ(doc.ElementCount(), uint32_t(count + 2));
-  EXPECT_GE(doc.Index().Size(), doc.ElementCount());
+  EXPECT_EQ(doc.Index().Size(), doc.ElementCount());  // nothing past the elements is kept
   for (uint32_t n : {2u, 65535u, 65536u, 65537u, 131072u, uint32_t(count + 1)}) {
     EXPECT_EQ(doc.Index()[n].start, 3 + 4 * (n - 2)) << n;
     EXPECT_EQ(doc.Index()[n].parent, 1u);
@@ -184,6 +184,13 @@ TEST(XmlIndex, GrowsByHalfAndFillsSegmentsBeforeAddingOne) {
   EXPECT_EQ(index[59999].start, 7u);
   index.Reserve(300000);  // one segment per step
   EXPECT_EQ(index.Size(), 300000u);
+  index[131073].start = 9;
+  index.Trim(131074);  // two whole segments and two entries of a third are kept
+  EXPECT_EQ(index.Size(), 131074u);
+  EXPECT_EQ(index[59999].start, 7u);
+  EXPECT_EQ(index[131073].start, 9u);
+  index.Grow();  // growth goes on from the trimmed size
+  EXPECT_EQ(index.Size(), 196611u);  // the third segment is filled out, a fourth holds 3
   index.Release();
   EXPECT_TRUE(index.Empty());
 }
