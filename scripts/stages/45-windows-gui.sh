@@ -4,39 +4,17 @@
 # build/win-x86_64/screenshots/ (basic-page, advanced-page, restore-confirmation).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${KF_BUILD_WIN64:-$root/build/win-x86_64}
-export KF_WINE_DIR=$build/wine
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" >/dev/null
-cmake --build "$build" -j 2 --target kf_guitests >/dev/null
-
+export KF_ROOT=$root KF_BUILD_WIN64=${KF_BUILD_WIN64:-$root/build/win-x86_64}
+export KF_WINE_DIR=$KF_BUILD_WIN64/wine
+build=$KF_BUILD_WIN64
 source "$root/scripts/win/wine-env.sh"
+kf_win64_build kf_guitests
 trap kf_wine_stop EXIT
 kf_wine_start
 
 shots=$build/screenshots
-mkdir -p "$shots"
-rm -f "$shots"/*.ready "$shots"/*.done
-export KF_SCREENSHOT_DIR="Z:$shots"
-log=$build/kf_guitests.log
-cd "$build"
-"$KF_WINE64" kf_guitests.exe --gtest_brief=1 >"$log" 2>&1 </dev/null &
-tests_pid=$!
-# A test writes <name>.ready with the window's geometry and waits for <name>.done.
-while kill -0 "$tests_pid" 2>/dev/null; do
-  for ready in "$shots"/*.ready; do
-    [[ -e $ready ]] || continue
-    name=${ready%.ready}
-    [[ -e $name.done ]] && continue
-    import -window root -crop "$(tr -d '\r\n' <"$ready")" +repage "$name.png"
-    touch "$name.done"
-  done
-  sleep 0.1
-done
 status=0
-wait "$tests_pid" || status=$?
-grep -v -e '^Running main' -e 'syswow64.rundll32' "$log" | tail -n 40
+kf_wine_run_tests kf_guitests.exe || status=$?
 
 # keyforge dialog from the Linux tool (stage 10 builds it): it runs the Windows tool under
 # wine64; a person (xdotool, with real input) types Ctrl+Alt+Q into the first skill box and

@@ -4,20 +4,13 @@
 # MoveFileExW, TinyXML cross-built from Debian's source.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${KF_BUILD_WIN64:-$root/build/win-x86_64}
-export KF_WINE_DIR=$build/wine
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" >/dev/null
-cmake --build "$build" -j 2 --target kf_hostwintests >/dev/null
-
+export KF_ROOT=$root KF_BUILD_WIN64=${KF_BUILD_WIN64:-$root/build/win-x86_64}
+export KF_WINE_DIR=$KF_BUILD_WIN64/wine
 source "$root/scripts/win/wine-env.sh"
+kf_win64_build kf_hostwintests
 trap kf_wine_stop EXIT
 kf_wine_start
 
-# Wine's output goes to a file: services of a persistent server would hold a pipe open.
-log=$build/kf_hostwintests.log
 status=0
-(cd "$build" && "$KF_WINE64" kf_hostwintests.exe --gtest_brief=1 >"$log" 2>&1 </dev/null) || status=$?
-grep -v 'syswow64\\rundll32.exe' "$log" | tail -n 30
+kf_wine_run_tests kf_hostwintests.exe || status=$?
 exit "$status"

@@ -99,3 +99,52 @@ kf_wine_stop() {
     kf_xvfb_pid=
   fi
 }
+
+# What the Windows test stages share. They set KF_ROOT (the repository) and KF_BUILD_WIN64 (the
+# x86_64 build tree) before sourcing this file.
+
+# kf_win64_build TARGET...: stage 30 builds the x86_64 tree; build again in case a stage runs
+# alone.
+kf_win64_build() {
+  cmake -S "$KF_ROOT" -B "$KF_BUILD_WIN64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$KF_ROOT/cmake/mingw-x86_64.cmake" >/dev/null
+  cmake --build "$KF_BUILD_WIN64" -j 2 --target "$@" >/dev/null
+}
+
+# kf_wine_run_tests EXE: runs a test program of the x86_64 tree under wine64 and returns its
+# exit status. Its output goes to <EXE>.log (a persistent server's services would hold a pipe
+# open); after KF_TEST_SECONDS (180) it is stopped, so a hung dialog cannot hold CI. It takes the
+# screenshots the program asks for: the program writes <dir>/<name>.ready, holding a crop
+# geometry or nothing for the whole screen, and waits for <name>.done.
+kf_wine_run_tests() {
+  local exe=$1 shots=$KF_BUILD_WIN64/screenshots log=$KF_BUILD_WIN64/${1%.exe}.log
+  local limit=${KF_TEST_SECONDS:-180} ready name crop status=0
+  mkdir -p "$shots"
+  rm -f "$shots"/*.ready "$shots"/*.done
+  export KF_SCREENSHOT_DIR=Z:$shots  # the program sees the Linux file system as drive Z:
+  (cd "$KF_BUILD_WIN64" && exec "$KF_WINE64" "$exe" --gtest_brief=1 >"$log" 2>&1 </dev/null) &
+  local pid=$! deadline=$((SECONDS + limit))
+  while kill -0 "$pid" 2>/dev/null; do
+    if ((SECONDS > deadline)); then
+      echo "$exe still running after $limit s: stopped"
+      kill "$pid"
+      break
+    fi
+    for ready in "$shots"/*.ready; do
+      [[ -e $ready ]] || continue
+      name=${ready%.ready}
+      [[ -e $name.done ]] && continue
+      crop=$(tr -d '\r\n' <"$ready")
+      if [[ -n $crop ]]; then
+        import -window root -crop "$crop" +repage "$name.png"
+      else
+        import -window root "$name.png"
+      fi
+      touch "$name.done"
+    done
+    sleep 0.1
+  done
+  wait "$pid" || status=$?
+  grep -v -e '^Running main' -e 'syswow64.rundll32' "$log" | tail -n 40
+  return "$status"
+}
