@@ -59,7 +59,7 @@ void PressChordIn(HWND wnd, std::initializer_list<int> vks);
 
 // ---- Mouse -------------------------------------------------------------------------------
 
-// A left click: the control takes the focus (buttons), then
+// A left click: the control takes the focus (buttons and edits), then
 // - push button / check box / radio button: BM_CLICK (auto boxes toggle, BN_CLICKED to parent)
 // - static with SS_NOTIFY: STN_CLICKED to the parent
 // - others: WM_LBUTTONDOWN / WM_LBUTTONUP only.

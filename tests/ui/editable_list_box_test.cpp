@@ -1,5 +1,6 @@
-// In-place editing of the quick-chat list on the advanced page: opening the editor over an
-// item, writing the text back, the notifications and the 41-byte UTF-8 limit.
+// In-place editing of the quick-chat list on the advanced page, on both window backends
+// (ui_driver.h): opening the editor over an item, writing the text back, the notifications and
+// the 41-byte UTF-8 limit.
 #include <string>
 
 #include "ui/DlgKeyforgeHelper.h"
@@ -15,6 +16,8 @@ class EditableListBoxTest : public uitest::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     ASSERT_TRUE(dialog.Create(IDD_KEYFORGE_HELPER));
+    ui::Show(dialog.m_hWnd);
+    ui::Click(Item(dialog, IDC_SWITCH_PAGE));
     list = &dialog.m_pageAdvanced.m_lbChat;
   }
   CEdit& editor() { return list->m_editItem; }
@@ -32,12 +35,12 @@ TEST_F(EditableListBoxTest, EditorOpensOverTheTextAfterThePrefix) {
 
   Config().SetQuickChatMsg(-1, 4, "gl hf");
   dialog.m_pageAdvanced.RefreshControls();
-  test::DoubleClickListItem(list->m_hWnd, 4);
+  ui::DoubleClickListItem(list->m_hWnd, 4);
   EXPECT_TRUE(list->m_bEditing);
   EXPECT_EQ(list->m_nEditIndex, 4);
-  EXPECT_EQ(editor().GetWindowTextW(), u"gl hf");
-  EXPECT_EQ(GetFocus(), editor().m_hWnd);
-  EXPECT_TRUE(editor().GetStyle() & WS_VISIBLE);
+  EXPECT_EQ(ui::Text(editor().m_hWnd), u"gl hf");
+  EXPECT_EQ(ui::Focus(), editor().m_hWnd);
+  EXPECT_TRUE(ui::Visible(editor().m_hWnd));
 
   // Right of the prefix, measured in the page's font, over the rest of the item.
   RECT item;
@@ -61,23 +64,23 @@ TEST_F(EditableListBoxTest, EditorOpensOverTheTextAfterThePrefix) {
 // Enter writes prefix + text back at the same index and the page stores the message; the
 // editor's loss of focus that follows only notifies again.
 TEST_F(EditableListBoxTest, EnterWritesTheItemBack) {
-  test::DoubleClickListItem(list->m_hWnd, 4);
-  test::TypeText(u"加油");
-  test::PressKey(VK_RETURN);
+  ui::DoubleClickListItem(list->m_hWnd, 4);
+  ui::TypeText(u"加油");
+  ui::PressKey(VK_RETURN);
   EXPECT_FALSE(list->m_bEditing);
-  EXPECT_FALSE(editor().GetStyle() & WS_VISIBLE);
-  EXPECT_EQ(editor().GetWindowTextW(), u"");
-  EXPECT_EQ(list->GetText(4), u"喊话5：加油");
-  EXPECT_EQ(list->GetCount(), 8);
-  test::PumpMessages();
+  EXPECT_FALSE(ui::Visible(editor().m_hWnd));
+  EXPECT_EQ(ui::Text(editor().m_hWnd), u"");
+  EXPECT_EQ(ui::ListText(list->m_hWnd, 4), u"喊话5：加油");
+  EXPECT_EQ(ui::ListCount(list->m_hWnd), 8);
+  ui::PumpMessages();
   EXPECT_EQ(Message(4), "\xE5\x8A\xA0\xE6\xB2\xB9");
 
   // Leaving the editor ends the edit too.
-  test::DoubleClickListItem(list->m_hWnd, 0);
-  test::TypeText(u"x");
-  SetFocus(GetDlgItem(dialog.m_pageAdvanced.m_hWnd, IDC_TOGGLE_ENABLE));
-  test::PumpMessages();
-  EXPECT_EQ(list->GetText(0), u"喊话1：x");
+  ui::DoubleClickListItem(list->m_hWnd, 0);
+  ui::TypeText(u"x");
+  ui::Click(GetDlgItem(dialog.m_pageAdvanced.m_hWnd, IDC_TOGGLE_ENABLE));
+  ui::PumpMessages();
+  EXPECT_EQ(ui::ListText(list->m_hWnd, 0), u"喊话1：x");
   EXPECT_EQ(Message(0), "x");
   EXPECT_EQ(Message(4), "\xE5\x8A\xA0\xE6\xB2\xB9");
 }
@@ -85,11 +88,11 @@ TEST_F(EditableListBoxTest, EnterWritesTheItemBack) {
 // Without a selection nothing opens; Enter without an edit only notifies, with an index the
 // page ignores.
 TEST_F(EditableListBoxTest, NothingToEdit) {
-  test::DoubleClickListItem(list->m_hWnd, -1);
+  ui::DoubleClickListItem(list->m_hWnd, -1);
   EXPECT_FALSE(list->m_bEditing);
-  EXPECT_NE(GetFocus(), editor().m_hWnd);
-  test::PressKeyIn(list->m_hWnd, VK_RETURN);
-  test::PumpMessages();
+  EXPECT_NE(ui::Focus(), editor().m_hWnd);
+  ui::PressKeyIn(list->m_hWnd, VK_RETURN);
+  ui::PumpMessages();
   EXPECT_EQ(list->m_nEditIndex, -1);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Message(i), "");
 }
@@ -118,20 +121,20 @@ TEST_F(EditableListBoxTest, TextIsHeldTo41Utf8Bytes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.result.size());
-    test::DoubleClickListItem(list->m_hWnd, 1);
+    ui::DoubleClickListItem(list->m_hWnd, 1);
     editor().SetWindowTextW(row.start);
     editor().SetSel(row.selStart, row.selEnd);
     if (row.typed.size() > 1 && row.selStart != row.selEnd)
       editor().ReplaceSel(row.typed);
     else
-      test::TypeText(row.typed);
-    EXPECT_EQ(editor().GetWindowTextW(), row.result);
+      ui::TypeText(row.typed);
+    EXPECT_EQ(ui::Text(editor().m_hWnd), row.result);
     int start = 0, end = 0;
     editor().GetSel(start, end);
     EXPECT_EQ(start, row.caretStart);
     EXPECT_EQ(end, row.caretEnd);
-    test::PressKey(VK_RETURN);
-    test::PumpMessages();
+    ui::PressKey(VK_RETURN);
+    ui::PumpMessages();
     EXPECT_EQ(Utf8ToWide(Message(1)), row.result);
   }
 }

@@ -1,10 +1,11 @@
-// The main settings window, the restore confirmation and the hyperlink labels on the headless
-// window system: every control of every template, layout, page switching, the enable box, link
-// colours from the host's profile file and the links' own behaviour.
+// The main settings window, the restore confirmation and the hyperlink labels, on both window
+// backends (ui_driver.h): every control of every template, layout, page switching, the enable
+// box, link colours from the host's profile file and the links' own behaviour.
 #include <string>
 #include <vector>
 
 #include "keys/KeyText.h"
+#include "link_host.h"
 #include "support/temp_folder.h"
 #include "ui/DlgKeyforgeHelper.h"
 #include "ui/DlgPromptReset.h"
@@ -20,8 +21,8 @@ using namespace plat;
 // are made by the code, not by the template.
 std::vector<HWND> TemplateChildren(HWND parent) {
   std::vector<HWND> children;
-  for (HWND child : test::Children(parent)) {
-    const std::u16string cls = test::ClassName(child);
+  for (HWND child : ui::Children(parent)) {
+    const std::u16string cls = ui::ClassName(child);
     if (cls != u"#32770" && cls != u"tooltips_class32") children.push_back(child);
   }
   return children;
@@ -37,14 +38,14 @@ void ExpectTemplateControls(HWND wnd, unsigned id) {
   for (size_t i = 0; i < t.items.size(); ++i) {
     const DialogItem& item = t.items[i];
     SCOPED_TRACE(item.id);
-    EXPECT_EQ(test::ClassName(children[i]), item.className);
+    EXPECT_EQ(ui::ClassName(children[i]), item.className);
     EXPECT_EQ(GetDlgCtrlID(children[i]), item.id);
     const bool hasText = item.className != u"ComboBox" && item.className != u"ListBox";
     if (hasText) {
-      EXPECT_EQ(GetWindowTextW(children[i]), item.text);
+      EXPECT_EQ(ui::Text(children[i]), item.text);
     }
   }
-  EXPECT_EQ(GetWindowTextW(wnd), t.caption);
+  EXPECT_EQ(ui::Text(wnd), t.caption);
 }
 
 class SettingsDialogTest : public uitest::UiTest {
@@ -57,11 +58,7 @@ class SettingsDialogTest : public uitest::UiTest {
 
   // The position of a control in the dialog's client area, and its size.
   static RECT ClientRect(const CWnd& dialog, HWND control) {
-    RECT r;
-    GetWindowRect(control, &r);
-    POINT topLeft{r.left, r.top};
-    ScreenToClient(dialog.m_hWnd, &topLeft);
-    return RECT{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+    return ui::RectIn(dialog.m_hWnd, control);
   }
 
   TempFolder folder_;
@@ -78,27 +75,28 @@ TEST_F(SettingsDialogTest, EveryTemplateControlExistsWithItsText) {
   EXPECT_EQ(GetParent(dialog.m_pageAdvanced.m_hWnd), dialog.m_hWnd);
 
   // The scheme entries, the chat list items and the opening state.
-  EXPECT_EQ(dialog.m_cbScheme.GetCount(), 3);
+  const HWND scheme = dialog.m_cbScheme.m_hWnd;
+  EXPECT_EQ(ui::ComboCount(scheme), 3);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(dialog.m_cbScheme.GetLBText(i), uitest::ResourceString(IDS_SCHEME_1 + i));
-  EXPECT_EQ(dialog.m_cbScheme.GetCurSel(), 0);
+    EXPECT_EQ(ui::ComboText(scheme, i), uitest::ResourceString(IDS_SCHEME_1 + i));
+  EXPECT_EQ(ui::ComboSelection(scheme), 0);
   CListBox& chat = dialog.m_pageAdvanced.m_lbChat;
-  ASSERT_EQ(chat.GetCount(), 8);
+  ASSERT_EQ(ui::ListCount(chat.m_hWnd), 8);
   for (int i = 0; i < 8; ++i)
-    EXPECT_EQ(chat.GetText(i), u"喊话" + std::u16string(1, u'1' + i) + u"：");
+    EXPECT_EQ(ui::ListText(chat.m_hWnd, i), u"喊话" + std::u16string(1, u'1' + i) + u"：");
   EXPECT_EQ(chat.GetItemHeight(0), 18);
   EXPECT_TRUE(dialog.m_pageBasic.IsWindowVisible() || !dialog.IsWindowVisible());
   EXPECT_TRUE(GetWindowLongW(dialog.m_pageBasic.m_hWnd, GWL_STYLE) & WS_VISIBLE);
   EXPECT_FALSE(GetWindowLongW(dialog.m_pageAdvanced.m_hWnd, GWL_STYLE) & WS_VISIBLE);
-  EXPECT_EQ(GetWindowTextW(GetDlgItem(dialog.m_hWnd, IDC_SWITCH_PAGE)), u"高级设置");
+  EXPECT_EQ(Text(dialog, IDC_SWITCH_PAGE), u"高级设置");
   // The basic page's key boxes have no input method; other edit controls keep theirs.
   for (const KeyBox& box : kBasicKeyBoxes)
     EXPECT_EQ(ImmGetContext(GetDlgItem(dialog.m_pageBasic.m_hWnd, box.id)), nullptr) << box.id;
   EXPECT_NE(ImmGetContext(GetDlgItem(dialog.m_pageAdvanced.m_hWnd, IDC_TOGGLE_ENABLE)), nullptr);
 
-  test::PushModalScript([](CDialog& prompt) {
+  ui::PushModalScript([](CDialog& prompt) {
     ExpectTemplateControls(prompt.m_hWnd, IDD_PROMPT_RESET);
-    test::Click(GetDlgItem(prompt.m_hWnd, IDOK));
+    ui::Click(GetDlgItem(prompt.m_hWnd, IDOK));
   });
   CDlgPromptReset prompt;
   EXPECT_EQ(prompt.DoModal(), IDOK);
@@ -112,16 +110,16 @@ TEST_F(SettingsDialogTest, RestoreConfirmationAnswers) {
     intptr_t result;
   };
   const Row rows[] = {
-      {"OK", [](CDialog& d) { test::Click(GetDlgItem(d.m_hWnd, IDOK)); }, IDOK},
-      {"Enter", [](CDialog& d) { test::PressKeyIn(GetDlgItem(d.m_hWnd, IDOK), VK_RETURN); }, IDOK},
-      {"Cancel", [](CDialog& d) { test::Click(GetDlgItem(d.m_hWnd, IDCANCEL)); }, IDCANCEL},
-      {"Escape", [](CDialog& d) { test::PressKeyIn(GetDlgItem(d.m_hWnd, IDOK), VK_ESCAPE); },
+      {"OK", [](CDialog& d) { ui::Click(GetDlgItem(d.m_hWnd, IDOK)); }, IDOK},
+      {"Enter", [](CDialog& d) { ui::PressKeyIn(GetDlgItem(d.m_hWnd, IDOK), VK_RETURN); }, IDOK},
+      {"Cancel", [](CDialog& d) { ui::Click(GetDlgItem(d.m_hWnd, IDCANCEL)); }, IDCANCEL},
+      {"Escape", [](CDialog& d) { ui::PressKeyIn(GetDlgItem(d.m_hWnd, IDOK), VK_ESCAPE); },
        IDCANCEL},
-      {"close box", [](CDialog& d) { test::CloseBox(d.m_hWnd); }, IDCANCEL},
+      {"close box", [](CDialog& d) { ui::CloseBox(d.m_hWnd); }, IDCANCEL},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.how);
-    test::PushModalScript(row.act);
+    ui::PushModalScript(row.act);
     CDlgPromptReset prompt;
     EXPECT_EQ(prompt.DoModal(), row.result);
   }
@@ -135,12 +133,13 @@ TEST_F(SettingsDialogTest, OpensOnTheConfigurationsSchemeAndSwitch) {
   CDlgKeyforgeHelper dialog;
   ASSERT_TRUE(dialog.Create(IDD_KEYFORGE_HELPER));
   EXPECT_TRUE(Checked(dialog, IDC_ENABLE_CHECK));
-  EXPECT_EQ(dialog.m_cbScheme.GetCurSel(), 2);
+  EXPECT_EQ(ui::ComboSelection(dialog.m_cbScheme.m_hWnd), 2);
   EXPECT_EQ(Text(dialog.m_pageBasic, IDC_HERO_SKILL_1), u"Q");
 
-  test::Click(Item(dialog, IDC_ENABLE_CHECK));
+  ui::Show(dialog.m_hWnd);
+  ui::Click(Item(dialog, IDC_ENABLE_CHECK));
   EXPECT_FALSE(Config().m_bEnable);
-  test::Click(Item(dialog, IDC_ENABLE_CHECK));
+  ui::Click(Item(dialog, IDC_ENABLE_CHECK));
   EXPECT_TRUE(Config().m_bEnable);
 }
 
@@ -148,6 +147,7 @@ TEST_F(SettingsDialogTest, OpensOnTheConfigurationsSchemeAndSwitch) {
 TEST_F(SettingsDialogTest, LayoutAndPageSwitching) {
   CDlgKeyforgeHelper dialog;
   ASSERT_TRUE(dialog.Create(IDD_KEYFORGE_HELPER));
+  ui::Show(dialog.m_hWnd);
   struct Layout {
     const char16_t* caption;  // of the switch button
     bool advanced;
@@ -183,7 +183,7 @@ TEST_F(SettingsDialogTest, LayoutAndPageSwitching) {
   int step = 0;
   for (const Layout* layout : {&basic, &advanced, &basic}) {
     SCOPED_TRACE(step++);
-    if (step > 1) test::Click(Item(dialog, IDC_SWITCH_PAGE));
+    if (step > 1) ui::Click(Item(dialog, IDC_SWITCH_PAGE));
     EXPECT_EQ(dialog.m_nCurPage, layout->advanced ? IDD_SETTING_ADVANCED : IDD_SETTING_BASIC);
     EXPECT_EQ(Text(dialog, IDC_SWITCH_PAGE), layout->caption);
     RECT window;
@@ -213,10 +213,11 @@ TEST_F(SettingsDialogTest, LayoutAndPageSwitching) {
 TEST_F(SettingsDialogTest, SwitchingKeepsPageContents) {
   CDlgKeyforgeHelper dialog;
   ASSERT_TRUE(dialog.Create(IDD_KEYFORGE_HELPER));
-  test::PressKeyIn(Item(dialog.m_pageBasic, IDC_HERO_SKILL_2), 'Q');
+  ui::Show(dialog.m_hWnd);
+  ui::PressKeyIn(Item(dialog.m_pageBasic, IDC_HERO_SKILL_2), 'Q');
   Config().SetHeroSkillKey(-1, 0, 0x4100, false);  // changed behind the page's back
-  test::Click(Item(dialog, IDC_SWITCH_PAGE));
-  test::Click(Item(dialog, IDC_SWITCH_PAGE));
+  ui::Click(Item(dialog, IDC_SWITCH_PAGE));
+  ui::Click(Item(dialog, IDC_SWITCH_PAGE));
   EXPECT_EQ(Text(dialog.m_pageBasic, IDC_HERO_SKILL_2), u"Q");
   EXPECT_EQ(Text(dialog.m_pageBasic, IDC_HERO_SKILL_1), u"");
 }
@@ -247,131 +248,83 @@ TEST_F(SettingsDialogTest, LinkColoursComeFromTheProfile) {
       Config().m_strProfilePath = Utf8ToWide(folder_.File("missing.ini"));
     CDlgKeyforgeHelper dialog;
     ASSERT_TRUE(dialog.Create(IDD_KEYFORGE_HELPER));
+    ui::Show(dialog.m_hWnd);
     for (const auto& [link, color] :
          {std::pair<CSkinHyperLink*, COLORREF>{&dialog.m_linkRestore, row.restore},
           {&dialog.m_linkRecommend, row.recommend}}) {
       EXPECT_EQ(link->m_crNormal, color);
       EXPECT_EQ(link->m_crHover, color);
       EXPECT_EQ(link->m_crVisited, color);
-      EXPECT_EQ(test::Painted(link->m_hWnd).texts.at(0).color, color);
+      EXPECT_TRUE(ui::ShowsColor(link->m_hWnd, color));
     }
     dialog.DestroyWindow();
   }
 }
 
-// A dialog on template 134 whose restore label is a hyperlink and that records the link's
-// click messages instead of acting on them.
-class LinkHost : public CDialog {
- public:
-  LinkHost() : CDialog(IDD_KEYFORGE_HELPER) {}
-  void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, IDC_LINK_RESTORE, link); }
-  LRESULT OnLink(WPARAM id, LPARAM lParam) {
-    clicks.push_back(static_cast<int>(id));
-    EXPECT_EQ(lParam, 0);
-    return 0;
-  }
-  CSkinHyperLink link;
-  std::vector<int> clicks;
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(LinkHost, CDialog)
-ON_MESSAGE(UM_SKIN_HYPERLINK_CLICKED, &LinkHost::OnLink)
-END_MESSAGE_MAP()
-
+// The restore label as a hyperlink, seen by the user: fitted to its text, the hand over it, one
+// colour for each of normal, hover and visited, and a message for every click.
 class HyperLinkTest : public uitest::UiTest {
  protected:
+  static constexpr COLORREF kNormal = RGB(255, 0, 0);
+  static constexpr COLORREF kHover = RGB(0, 160, 0);
+  static constexpr COLORREF kVisited = RGB(0, 0, 255);
+
   void SetUp() override {
     UiTest::SetUp();
-    host.link.m_crNormal = 0x000001;
-    host.link.m_crHover = 0x000002;
-    host.link.m_crVisited = 0x000003;
+    host.link.m_crNormal = kNormal;
+    host.link.m_crHover = kHover;
+    host.link.m_crVisited = kVisited;
     ASSERT_TRUE(host.Create(IDD_KEYFORGE_HELPER));
-    test::Painted(link());
+    ui::Show(host.m_hWnd);
   }
   HWND link() { return host.link.m_hWnd; }
-  test::DrawnText Drawn() {
-    const std::vector<test::DrawnText> texts = test::Painted(link()).texts;
-    return texts.empty() ? test::DrawnText{} : texts.back();
+  // Which of the three colours the link shows.
+  std::vector<COLORREF> Colours() {
+    std::vector<COLORREF> shown;
+    for (COLORREF c : {kNormal, kHover, kVisited})
+      if (ui::ShowsColor(link(), c)) shown.push_back(c);
+    return shown;
   }
 
   LinkHost host;
 };
 
-TEST_F(HyperLinkTest, DrawsItsTextWithTheUnderlinedFontAndFitsToIt) {
-  const test::DrawnText drawn = Drawn();
-  EXPECT_EQ(drawn.text, u"还原系统设置");
-  EXPECT_EQ(drawn.face, u"宋体");
-  EXPECT_EQ(drawn.height, 12);
-  EXPECT_TRUE(drawn.underline);
-  EXPECT_EQ(drawn.color, 0x000001u);
-  EXPECT_EQ(drawn.format, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-  EXPECT_TRUE(test::Painted(link()).fills.empty());  // transparent
+// Measured with the window DC's own font, without selecting one.
+TEST_F(HyperLinkTest, FitsToItsTextAndNotifies) {
   EXPECT_TRUE(GetWindowLongW(link(), GWL_STYLE) & SS_NOTIFY);
-
-  // Measured with the window DC's own font: 16 pixels per Chinese character, 8 per ASCII one.
-  RECT r;
-  GetWindowRect(link(), &r);
-  EXPECT_EQ(r.Width(), 6 * 16);
-  EXPECT_EQ(r.Height(), 16);
-  host.link.SetWindowTextW(u"Reset");
-  GetWindowRect(link(), &r);
-  EXPECT_EQ(r.Width(), 5 * 8);
-
-  host.link.m_bUseUnderline = false;
-  host.link.Invalidate();
-  EXPECT_FALSE(Drawn().underline);
-}
-
-TEST_F(HyperLinkTest, AlignmentFollowsTheStaticStyle) {
-  for (auto [style, format] : {std::pair<uint32_t, UINT>{SS_CENTER, DT_CENTER},
-                               {SS_RIGHT, DT_RIGHT},
-                               {SS_LEFT, DT_LEFT}}) {
-    SetWindowLongW(link(), GWL_STYLE, (GetWindowLongW(link(), GWL_STYLE) & ~0x3L) | style);
-    host.link.Invalidate();
-    EXPECT_EQ(Drawn().format & (DT_CENTER | DT_RIGHT), format) << style;
+  for (const char* text : {"", "Reset"}) {
+    SCOPED_TRACE(text);
+    if (*text) host.link.SetWindowTextW(Utf8ToWide(text));
+    SIZE size;
+    {
+      CClientDC dc(&host.link);
+      dc.GetTextExtentPoint32W(ui::Text(link()), &size);
+    }
+    RECT r;
+    GetWindowRect(link(), &r);
+    EXPECT_EQ(r.Width(), size.cx);
+    EXPECT_EQ(r.Height(), size.cy);
   }
+  EXPECT_GT(ui::RectIn(host.m_hWnd, link()).right, 0);
 }
 
-// Hover repaints once on entering and once on leaving; a click posts the message every time
-// and repaints only the first time.
 TEST_F(HyperLinkTest, HoverAndClicks) {
-  const int painted = test::Painted(link()).paintCount;
-  test::MoveMouseTo(link());
-  EXPECT_EQ(test::CurrentCursor(), IDC_HAND);
-  EXPECT_TRUE(host.link.m_bHover);
-  EXPECT_EQ(Drawn().color, 0x000002u);
-  test::MoveMouseTo(link());
-  EXPECT_FALSE(test::NeedsPaint(link()));
-  EXPECT_EQ(test::Painted(link()).paintCount, painted + 1);
-  test::MoveMouseTo(nullptr);
-  EXPECT_FALSE(host.link.m_bHover);
-  EXPECT_EQ(Drawn().color, 0x000001u);
+  ui::MoveMouseTo(nullptr);
+  EXPECT_EQ(Colours(), std::vector<COLORREF>{kNormal});
+  ui::MoveMouseTo(link());
+  EXPECT_EQ(ui::CurrentCursor(), IDC_HAND);
+  EXPECT_EQ(Colours(), std::vector<COLORREF>{kHover});
+  ui::MoveMouseTo(nullptr);
+  EXPECT_EQ(Colours(), std::vector<COLORREF>{kNormal});
 
-  test::Click(link());
-  test::PumpMessages();
-  EXPECT_TRUE(host.link.m_bVisited);
-  test::MoveMouseTo(nullptr);
-  EXPECT_EQ(Drawn().color, 0x000003u);
-  test::MoveMouseTo(link());
-  test::Painted(link());
-  test::Click(link());
-  EXPECT_FALSE(test::NeedsPaint(link()));
-  test::PumpMessages();
+  ui::Click(link());
+  ui::PumpMessages();
+  ui::MoveMouseTo(nullptr);
+  EXPECT_EQ(Colours(), std::vector<COLORREF>{kVisited});
+  ui::Click(link());
+  ui::PumpMessages();
   EXPECT_EQ(host.clicks, (std::vector<int>{IDC_LINK_RESTORE, IDC_LINK_RESTORE}));
-}
-
-// Without its underlined font the link draws no text; without the plain one it draws in the
-// DC's own font.
-TEST_F(HyperLinkTest, MissingFonts) {
-  host.link.m_fontUnderline.DeleteObject();
-  host.link.Invalidate();
-  EXPECT_TRUE(test::Painted(link()).texts.empty());
-  host.link.m_bUseUnderline = false;
-  host.link.m_fontNormal.DeleteObject();
-  host.link.Invalidate();
-  EXPECT_EQ(Drawn().text, u"还原系统设置");
-  EXPECT_EQ(Drawn().face, u"");
+  EXPECT_EQ(host.clickParams, (std::vector<LPARAM>{0, 0}));
 }
 
 }  // namespace

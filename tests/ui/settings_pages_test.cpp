@@ -1,5 +1,5 @@
-// The two settings pages inside the main settings window on the headless window system: key
-// capture from real key messages, option boxes, presets, the quick-chat key sets and list,
+// The two settings pages inside the main settings window, on both window backends (ui_driver.h):
+// key capture from real key messages, option boxes, presets, the quick-chat key sets and list,
 // refresh, restore and the recommended scheme.
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@ class SettingsPagesTest : public uitest::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     ASSERT_TRUE(dialog.Create(IDD_KEYFORGE_HELPER));
+    ui::Show(dialog.m_hWnd);
   }
 
   CDlgKeyforgeSetting1& basic() { return dialog.m_pageBasic; }
@@ -32,16 +33,22 @@ class SettingsPagesTest : public uitest::UiTest {
       if (box.id == id) return Item(advanced(), id);
     return Item(basic(), id);
   }
-  std::u16string BoxText(int id) { return GetWindowTextW(Box(id)); }
+  std::u16string BoxText(int id) { return ui::Text(Box(id)); }
+  std::u16string ChatItem(int index) { return ui::ListText(advanced().m_lbChat.m_hWnd, index); }
   int MessageBoxesWith(unsigned stringId) {
     int count = 0;
-    for (const test::MessageBoxRecord& box : test::TakeMessageBoxes()) {
-      EXPECT_EQ(box.type, MB_OK);
+    for (const ui::MessageBoxSeen& box : ui::TakeMessageBoxes()) {
+      EXPECT_EQ(box.buttons, MB_OK);
       count += box.text == ResourceString(stringId) ? 1 : 0;
     }
     return count;
   }
-  void ChooseScheme(int scheme) { test::SelectComboItem(Item(dialog, IDC_SCHEME_COMBO), scheme); }
+  // A control of a page, with that page brought up first: the user clicks only what is shown.
+  HWND OnPage(CDialog& page, int id) {
+    if (!ui::Visible(page.m_hWnd)) ui::Click(Item(dialog, IDC_SWITCH_PAGE));
+    return Item(page, id);
+  }
+  void ChooseScheme(int scheme) { ui::SelectComboItem(Item(dialog, IDC_SCHEME_COMBO), scheme); }
 
   CDlgKeyforgeHelper dialog;
 };
@@ -53,52 +60,52 @@ TEST_F(SettingsPagesTest, EveryKeyBoxCapturesIntoItsSlot) {
   boxes.insert(boxes.end(), kToggleKeyBoxes.begin(), kToggleKeyBoxes.end());
   for (const KeyBox& box : boxes) {
     SCOPED_TRACE(box.id);
-    test::PressChordIn(Box(box.id), {VK_CONTROL, VK_MENU, 'Q'});
+    ui::PressChordIn(Box(box.id), {VK_CONTROL, VK_MENU, 'Q'});
     EXPECT_EQ(ReadKeySlot(Config(), box.slot), 0x5106);
     EXPECT_EQ(BoxText(box.id), u"CTRL + Alt + Q");
-    test::PressKeyIn(Box(box.id), VK_DELETE);
+    ui::PressKeyIn(Box(box.id), VK_DELETE);
     EXPECT_EQ(ReadKeySlot(Config(), box.slot), KEY_NONE);
     EXPECT_EQ(BoxText(box.id), u"");
   }
-  EXPECT_TRUE(test::TakeMessageBoxes().empty());
+  EXPECT_TRUE(ui::TakeMessageBoxes().empty());
 }
 
 TEST_F(SettingsPagesTest, ModifierAloneShowsThePrefixUntilReleased) {
   Config().SetItemKey(-1, 0x67, Q, false);
   basic().RefreshControls();
-  SetFocus(Box(1041));
-  test::KeyDown(VK_CONTROL);
-  EXPECT_EQ(BoxText(1041), u"CTRL + ");
-  test::KeyUp(VK_CONTROL);
-  EXPECT_EQ(BoxText(1041), u"");
+  SetFocus(Box(IDC_ITEM_NUM7));
+  ui::KeyDown(VK_CONTROL);
+  EXPECT_EQ(BoxText(IDC_ITEM_NUM7), u"CTRL + ");
+  ui::KeyUp(VK_CONTROL);
+  EXPECT_EQ(BoxText(IDC_ITEM_NUM7), u"");
   EXPECT_EQ(Config().m_mapItemKey[0].at(0x67), Q);
 
   // The combination row waits for the key itself.
-  SetFocus(Box(1016));
-  test::KeyDown(VK_CONTROL);
-  EXPECT_EQ(BoxText(1016), u"");
-  test::KeyDown('A');
-  EXPECT_EQ(BoxText(1016), u"CTRL + A");
-  test::KeyUp('A');
-  test::KeyUp(VK_CONTROL);
-  EXPECT_EQ(BoxText(1016), u"CTRL + A");
+  SetFocus(Box(IDC_COMBO_KEY_B));
+  ui::KeyDown(VK_CONTROL);
+  EXPECT_EQ(BoxText(IDC_COMBO_KEY_B), u"");
+  ui::KeyDown('A');
+  EXPECT_EQ(BoxText(IDC_COMBO_KEY_B), u"CTRL + A");
+  ui::KeyUp('A');
+  ui::KeyUp(VK_CONTROL);
+  EXPECT_EQ(BoxText(IDC_COMBO_KEY_B), u"CTRL + A");
 }
 
 // A taken key: the box and its slot are emptied and string 138 is shown with an OK button,
 // on both pages.
 TEST_F(SettingsPagesTest, TakenKeyIsRefusedWithItsMessage) {
-  test::PressKeyIn(Box(1017), 'Q');
-  test::PressKeyIn(Box(1019), 'W');
-  test::PressKeyIn(Box(1019), 'Q');
-  EXPECT_EQ(BoxText(1019), u"");
+  ui::PressKeyIn(Box(IDC_HERO_SKILL_1), 'Q');
+  ui::PressKeyIn(Box(IDC_HERO_SKILL_2), 'W');
+  ui::PressKeyIn(Box(IDC_HERO_SKILL_2), 'Q');
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_2), u"");
   EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(1), KEY_NONE);
   EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(0), Q);
   EXPECT_EQ(MessageBoxesWith(IDS_KEY_IN_USE), 1);
 
-  test::PressKeyIn(Box(1042), 'Q');
-  EXPECT_EQ(BoxText(1042), u"");
+  ui::PressKeyIn(Box(IDC_TOGGLE_QUICK_CHAT), 'Q');
+  EXPECT_EQ(BoxText(IDC_TOGGLE_QUICK_CHAT), u"");
   EXPECT_EQ(MessageBoxesWith(IDS_KEY_IN_USE), 1);
-  EXPECT_EQ(BoxText(1017), u"Q");
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"Q");
 }
 
 // Keys that move the focus or close dialogs elsewhere are captured like any other key, and
@@ -111,38 +118,38 @@ TEST_F(SettingsPagesTest, DialogKeysAreCapturedOrConsumed) {
   for (const Row& row :
        {Row{VK_TAB, u"TAB"}, Row{VK_ESCAPE, u"ESC"}, Row{VK_SPACE, u"SPACE"}, Row{0x25, u"LEFT"}}) {
     SCOPED_TRACE(row.vk);
-    test::PressKeyIn(Box(1021), row.vk);
-    EXPECT_EQ(BoxText(1021), row.text);
-    EXPECT_EQ(GetFocus(), Box(1021));
+    ui::PressKeyIn(Box(IDC_HERO_SKILL_3), row.vk);
+    EXPECT_EQ(BoxText(IDC_HERO_SKILL_3), row.text);
+    EXPECT_EQ(ui::Focus(), Box(IDC_HERO_SKILL_3));
   }
-  test::PressKeyIn(Box(1021), VK_RETURN);
-  EXPECT_EQ(BoxText(1021), u"LEFT");
-  test::PressKeyIn(Item(dialog, IDOK), VK_RETURN);
-  test::PressKeyIn(Item(dialog, IDC_SCHEME_COMBO), VK_ESCAPE);
-  test::PressKeyIn(Item(advanced(), IDC_NUM_COMBO_0), VK_RETURN);
+  ui::PressKeyIn(Box(IDC_HERO_SKILL_3), VK_RETURN);
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_3), u"LEFT");
+  ui::PressKeyIn(Item(dialog, IDOK), VK_RETURN);
+  ui::PressKeyIn(Item(dialog, IDC_SCHEME_COMBO), VK_ESCAPE);
+  ui::PressKeyIn(Item(advanced(), IDC_NUM_COMBO_0), VK_RETURN);
   EXPECT_EQ(dialog.m_nModalResult, -1);
   EXPECT_TRUE(IsWindow(dialog.m_hWnd));
 }
 
 // A key without a name is stored with the prefix as its text; a refresh shows nothing for it.
 TEST_F(SettingsPagesTest, UnnamedKeyShowsOnlyThePrefix) {
-  test::PressChordIn(Box(1017), {VK_CONTROL, 0x7C});
+  ui::PressChordIn(Box(IDC_HERO_SKILL_1), {VK_CONTROL, 0x7C});
   EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(0), 0x7C02);
-  EXPECT_EQ(BoxText(1017), u"CTRL + ");
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"CTRL + ");
   basic().RefreshControls();
-  EXPECT_EQ(BoxText(1017), u"");
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"");
 }
 
 TEST_F(SettingsPagesTest, OptionBoxesFollowTheCurrentScheme) {
   for (const OptionBox& option : kOptionBoxes) {
     SCOPED_TRACE(option.id);
-    test::Click(Item(basic(), option.id));
+    ui::Click(OnPage(basic(), option.id));
     EXPECT_TRUE((Config().*option.field)[0]);
     ChooseScheme(1);
     EXPECT_FALSE(Checked(basic(), option.id));
     ChooseScheme(0);
     EXPECT_TRUE(Checked(basic(), option.id));
-    test::Click(Item(basic(), option.id));
+    ui::Click(OnPage(basic(), option.id));
     EXPECT_FALSE((Config().*option.field)[0]);
   }
 }
@@ -156,32 +163,32 @@ TEST_F(SettingsPagesTest, SchemeChangeRefillsBothPages) {
   Config().m_bLockMouse[1] = true;
   ChooseScheme(1);
   EXPECT_EQ(Config().m_nCurScheme, 1);
-  EXPECT_EQ(BoxText(1017), u"A");
-  EXPECT_EQ(BoxText(1042), u"CTRL + Alt + Q");
-  EXPECT_EQ(advanced().m_lbChat.GetText(2), u"喊话3：你好");
-  EXPECT_EQ(advanced().m_lbChat.GetText(3), u"喊话4：");
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"A");
+  EXPECT_EQ(BoxText(IDC_TOGGLE_QUICK_CHAT), u"CTRL + Alt + Q");
+  EXPECT_EQ(ChatItem(2), u"喊话3：你好");
+  EXPECT_EQ(ChatItem(3), u"喊话4：");
   EXPECT_TRUE(Checked(advanced(), IDC_NUM_COMBO_2));
   EXPECT_TRUE(Checked(basic(), IDC_LOCK_MOUSE));
   ChooseScheme(2);
-  EXPECT_EQ(BoxText(1017), u"");
-  EXPECT_EQ(advanced().m_lbChat.GetText(2), u"喊话3：");
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"");
+  EXPECT_EQ(ChatItem(2), u"喊话3：");
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_2));
 }
 
 // Presets: one box at most; a refused preset is unchecked again with string 141 and the
 // model keeps its index.
 TEST_F(SettingsPagesTest, NumComboPresets) {
-  test::Click(Item(advanced(), IDC_NUM_COMBO_0));
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_0));
   EXPECT_EQ(Config().m_nNumComboKeyIndex[0], 0);
-  test::Click(Item(advanced(), IDC_NUM_COMBO_1));
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_1));
   EXPECT_EQ(Config().m_nNumComboKeyIndex[0], 1);
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_0));
-  test::Click(Item(advanced(), IDC_NUM_COMBO_1));  // unchecked: presets off
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_1));  // unchecked: presets off
   EXPECT_EQ(Config().m_nNumComboKeyIndex[0], -1);
 
-  test::Click(Item(advanced(), IDC_NUM_COMBO_0));
-  test::PressChordIn(Box(1017), {VK_MENU, 'Z'});  // a key of preset 1
-  test::Click(Item(advanced(), IDC_NUM_COMBO_1));
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_0));
+  ui::PressChordIn(Box(IDC_HERO_SKILL_1), {VK_MENU, 'Z'});  // a key of preset 1
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_1));
   EXPECT_EQ(MessageBoxesWith(IDS_COMBO_IN_USE), 1);
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_1));
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_0));
@@ -189,15 +196,15 @@ TEST_F(SettingsPagesTest, NumComboPresets) {
 }
 
 TEST_F(SettingsPagesTest, ChatKeySets) {
-  test::Click(Item(advanced(), IDC_CHAT_KEYS_FN));  // already selected: nothing at all
-  EXPECT_TRUE(test::TakeMessageBoxes().empty());
-  test::Click(Item(advanced(), IDC_CHAT_KEYS_DIGIT));
+  ui::Click(OnPage(advanced(), IDC_CHAT_KEYS_FN));  // already selected: nothing at all
+  EXPECT_TRUE(ui::TakeMessageBoxes().empty());
+  ui::Click(OnPage(advanced(), IDC_CHAT_KEYS_DIGIT));
   EXPECT_EQ(Config().m_nQuickChatIndex[0], 0);
-  test::Click(Item(advanced(), IDC_CHAT_KEYS_FN));
+  ui::Click(OnPage(advanced(), IDC_CHAT_KEYS_FN));
   EXPECT_EQ(Config().m_nQuickChatIndex[0], 1);
 
-  test::Click(Item(advanced(), IDC_NUM_COMBO_2));  // Alt+1 ... Alt+6
-  test::Click(Item(advanced(), IDC_CHAT_KEYS_DIGIT));
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_2));  // Alt+1 ... Alt+6
+  ui::Click(OnPage(advanced(), IDC_CHAT_KEYS_DIGIT));
   EXPECT_EQ(MessageBoxesWith(IDS_COMBO_IN_USE), 1);
   EXPECT_EQ(Config().m_nQuickChatIndex[0], 1);
   EXPECT_TRUE(Checked(advanced(), IDC_CHAT_KEYS_FN));
@@ -208,13 +215,13 @@ TEST_F(SettingsPagesTest, ChatKeySets) {
 // pages of the current scheme and leaves the other schemes alone.
 TEST_F(SettingsPagesTest, RestoreLinkClearsTheCurrentScheme) {
   auto fill = [this] {
-    test::PressKeyIn(Box(1017), 'Q');
-    test::PressKeyIn(Box(1020), 'W');
-    test::PressKeyIn(Box(1016), 'E');
-    test::PressKeyIn(Box(1027), 'R');
-    test::Click(Item(basic(), IDC_START_JSQ));
-    test::Click(Item(advanced(), IDC_NUM_COMBO_0));
-    test::Click(Item(advanced(), IDC_CHAT_KEYS_DIGIT));
+    ui::PressKeyIn(Box(IDC_HERO_SKILL_1), 'Q');
+    ui::PressKeyIn(Box(IDC_COMBO_KEY_D), 'W');
+    ui::PressKeyIn(Box(IDC_COMBO_KEY_B), 'E');
+    ui::PressKeyIn(Box(IDC_TOGGLE_ENABLE), 'R');
+    ui::Click(OnPage(basic(), IDC_START_JSQ));
+    ui::Click(OnPage(advanced(), IDC_NUM_COMBO_0));
+    ui::Click(OnPage(advanced(), IDC_CHAT_KEYS_DIGIT));
     Config().SetQuickChatMsg(-1, 0, "gg");
   };
   ChooseScheme(2);
@@ -223,16 +230,16 @@ TEST_F(SettingsPagesTest, RestoreLinkClearsTheCurrentScheme) {
   fill();
   advanced().RefreshControls();
 
-  test::PushModalScript([](CDialog& prompt) { test::Click(GetDlgItem(prompt.m_hWnd, IDCANCEL)); });
-  test::Click(Item(dialog, IDC_LINK_RESTORE));
-  test::PumpMessages();
-  EXPECT_EQ(test::PendingModalScripts(), 0u);
-  EXPECT_EQ(BoxText(1017), u"Q");
+  ui::PushModalScript([](CDialog& prompt) { ui::Click(GetDlgItem(prompt.m_hWnd, IDCANCEL)); });
+  ui::Click(Item(dialog, IDC_LINK_RESTORE));
+  ui::PumpMessages();
+  EXPECT_EQ(ui::PendingModalScripts(), 0u);
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"Q");
   EXPECT_EQ(Config().m_nNumComboKeyIndex[1], 0);
 
-  test::PushModalScript([](CDialog& prompt) { test::Click(GetDlgItem(prompt.m_hWnd, IDOK)); });
-  test::Click(Item(dialog, IDC_LINK_RESTORE));
-  test::PumpMessages();
+  ui::PushModalScript([](CDialog& prompt) { ui::Click(GetDlgItem(prompt.m_hWnd, IDOK)); });
+  ui::Click(Item(dialog, IDC_LINK_RESTORE));
+  ui::PumpMessages();
   for (const KeyBox& box : kBasicKeyBoxes) {
     EXPECT_EQ(BoxText(box.id), u"") << box.id;
     EXPECT_EQ(ReadKeySlot(Config(), box.slot), KEY_NONE) << box.id;
@@ -244,7 +251,7 @@ TEST_F(SettingsPagesTest, RestoreLinkClearsTheCurrentScheme) {
   EXPECT_EQ(Config().m_nQuickChatIndex[1], 1);
   EXPECT_EQ(Config().m_wHotkeyContrlKey[1], KEY_NONE);
   EXPECT_EQ(Config().m_mapQuickChat[1].at(0), "");
-  EXPECT_EQ(advanced().m_lbChat.GetText(0), u"喊话1：");
+  EXPECT_EQ(ChatItem(0), u"喊话1：");
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_0));
   EXPECT_TRUE(Checked(advanced(), IDC_CHAT_KEYS_FN));
 
@@ -257,47 +264,47 @@ TEST_F(SettingsPagesTest, RestoreLinkClearsTheCurrentScheme) {
 // The recommended scheme: boxes show the keys as written, a scheme switch shows them in the
 // usual form, and the advanced settings are cleared.
 TEST_F(SettingsPagesTest, RecommendedLinkAppliesTheRecommendedKeys) {
-  test::PressKeyIn(Box(1022), 'Q');
-  test::PressKeyIn(Box(1001), 'E');
-  test::PushMessageBoxAnswer(IDCANCEL);
-  test::Click(Item(dialog, IDC_LINK_RECOMMEND));
-  test::PumpMessages();
-  std::vector<test::MessageBoxRecord> asked = test::TakeMessageBoxes();
+  ui::PressKeyIn(Box(IDC_TOGGLE_FBLOOD), 'Q');
+  ui::PressKeyIn(Box(IDC_REMAP_SRC_1), 'E');
+  ui::PushMessageBoxAnswer(IDCANCEL);
+  ui::Click(Item(dialog, IDC_LINK_RECOMMEND));
+  ui::PumpMessages();
+  std::vector<ui::MessageBoxSeen> asked = ui::TakeMessageBoxes();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, ResourceString(IDS_RECOMMEND_CONFIRM));
   EXPECT_EQ(asked[0].caption, ResourceString(IDS_RECOMMEND_CAPTION));
-  EXPECT_EQ(asked[0].type, MB_OKCANCEL);
+  EXPECT_EQ(asked[0].buttons, MB_OKCANCEL);
   EXPECT_EQ(asked[0].owner, dialog.m_hWnd);
-  EXPECT_EQ(BoxText(1022), u"Q");
+  EXPECT_EQ(BoxText(IDC_TOGGLE_FBLOOD), u"Q");
 
-  test::PushMessageBoxAnswer(IDOK);
-  test::Click(Item(dialog, IDC_LINK_RECOMMEND));
-  test::PumpMessages();
+  ui::PushMessageBoxAnswer(IDOK);
+  ui::Click(Item(dialog, IDC_LINK_RECOMMEND));
+  ui::PumpMessages();
   for (const RecommendedKey& key : kRecommendedKeys) {
     EXPECT_EQ(BoxText(key.boxId), key.text) << key.boxId;
     EXPECT_EQ(ReadKeySlot(Config(), key.slot), key.value) << key.boxId;
   }
-  EXPECT_EQ(BoxText(1001), u"");
-  EXPECT_EQ(BoxText(1022), u"");
+  EXPECT_EQ(BoxText(IDC_REMAP_SRC_1), u"");
+  EXPECT_EQ(BoxText(IDC_TOGGLE_FBLOOD), u"");
   EXPECT_EQ(Config().m_wShowFBloodKey[0], KEY_NONE);
   for (const OptionBox& option : kOptionBoxes) EXPECT_TRUE(Checked(basic(), option.id));
 
   ChooseScheme(1);
   ChooseScheme(0);
-  EXPECT_EQ(BoxText(1041), u"Alt + 1");
-  EXPECT_EQ(BoxText(1017), u"C");
+  EXPECT_EQ(BoxText(IDC_ITEM_NUM7), u"Alt + 1");
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"C");
 }
 
 // Editing a quick-chat message in place stores it as UTF-8 in the current scheme.
 TEST_F(SettingsPagesTest, ChatMessageEditedInPlace) {
   ChooseScheme(1);
   CEditableListBox& list = advanced().m_lbChat;
-  test::DoubleClickListItem(list.m_hWnd, 2);
-  ASSERT_EQ(GetFocus(), list.m_editItem.m_hWnd);
-  test::TypeText(u"gg 好");
-  test::PressKey(VK_RETURN);
-  test::PumpMessages();
-  EXPECT_EQ(list.GetText(2), u"喊话3：gg 好");
+  ui::DoubleClickListItem(OnPage(advanced(), IDC_CHAT_LIST), 2);
+  ASSERT_EQ(ui::Focus(), list.m_editItem.m_hWnd);
+  ui::TypeText(u"gg 好");
+  ui::PressKey(VK_RETURN);
+  ui::PumpMessages();
+  EXPECT_EQ(ui::ListText(list.m_hWnd, 2), u"喊话3：gg 好");
   EXPECT_EQ(Config().m_mapQuickChat[1].at(2), "gg \xE5\xA5\xBD");
   EXPECT_EQ(Config().m_mapQuickChat[0].at(2), "");
 }

@@ -1,5 +1,6 @@
 // Host operation 1: the settings dialog run modally over the editing configuration, saved and
-// adopted as the live configuration only after OK and a successful save.
+// adopted as the live configuration only after OK and a successful save. Both window backends
+// (ui_driver.h).
 #include <string>
 
 #include "config/KeyConfig.h"
@@ -63,9 +64,9 @@ class ShowSettingDialogTest : public uitest::UiTest {
 };
 
 TEST_F(ShowSettingDialogTest, NullResultShowsNoDialog) {
-  test::PushModalScript([](CDialog&) { ADD_FAILURE() << "a dialog was opened"; });
+  ui::PushModalScript([](CDialog&) { ADD_FAILURE() << "a dialog was opened"; });
   EXPECT_FALSE(helper_.ShowSettingDialog(nullptr, 1));
-  EXPECT_EQ(test::PendingModalScripts(), 1u);
+  EXPECT_EQ(ui::PendingModalScripts(), 1u);
 }
 
 // A dialog that cannot be created counts as cancelled.
@@ -78,11 +79,11 @@ TEST_F(ShowSettingDialogTest, DialogWithoutTemplatesCountsAsCancelled) {
 
 // Cancel: false, nothing saved, nothing adopted; the framework's resource source is restored.
 TEST_F(ShowSettingDialogTest, CancelKeepsFileAndLiveConfiguration) {
-  test::PushModalScript([](CDialog& dialog) {
+  ui::PushModalScript([](CDialog& dialog) {
     EXPECT_EQ(GetCurrentResourceHandle(), uitest::ResourceLibrary());
-    test::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
-    test::Click(GetDlgItem(dialog.m_hWnd, IDC_ENABLE_CHECK));
-    test::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
+    ui::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDC_ENABLE_CHECK));
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
   });
   int saved = 7;
   EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
@@ -95,15 +96,15 @@ TEST_F(ShowSettingDialogTest, CancelKeepsFileAndLiveConfiguration) {
   EXPECT_TRUE(Config().m_bEnable);
 
   // The close box cancels too.
-  test::PushModalScript([](CDialog& dialog) { test::CloseBox(dialog.m_hWnd); });
+  ui::PushModalScript([](CDialog& dialog) { ui::CloseBox(dialog.m_hWnd); });
   EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
 }
 
 // Ctrl+Alt+Q in box 1017, then OK: saved in hero skill slot 0 of the file and adopted.
 TEST_F(ShowSettingDialogTest, OkSavesAndAdopts) {
-  test::PushModalScript([](CDialog& dialog) {
-    test::PressChordIn(BasicItem(dialog, IDC_HERO_SKILL_1), {VK_CONTROL, VK_MENU, 'Q'});
-    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+  ui::PushModalScript([](CDialog& dialog) {
+    ui::PressChordIn(BasicItem(dialog, IDC_HERO_SKILL_1), {VK_CONTROL, VK_MENU, 'Q'});
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDOK));
   });
   int saved = 0;
   EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 1234));
@@ -116,9 +117,9 @@ TEST_F(ShowSettingDialogTest, OkSavesAndAdopts) {
 
 TEST_F(ShowSettingDialogTest, OkWithASaveFailureKeepsTheLiveConfiguration) {
   Load(folder_.File("missing-folder/user.xml"));
-  test::PushModalScript([](CDialog& dialog) {
-    test::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
-    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+  ui::PushModalScript([](CDialog& dialog) {
+    ui::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDOK));
   });
   int saved = 7;
   EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 1));
@@ -127,10 +128,10 @@ TEST_F(ShowSettingDialogTest, OkWithASaveFailureKeepsTheLiveConfiguration) {
 }
 
 TEST_F(ShowSettingDialogTest, OkAfterChoosingTheSecondScheme) {
-  test::PushModalScript([](CDialog& dialog) {
-    test::SelectComboItem(GetDlgItem(dialog.m_hWnd, IDC_SCHEME_COMBO), 1);
-    test::Click(BasicItem(dialog, IDC_DISABLE_LWIN));
-    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+  ui::PushModalScript([](CDialog& dialog) {
+    ui::SelectComboItem(GetDlgItem(dialog.m_hWnd, IDC_SCHEME_COMBO), 1);
+    ui::Click(BasicItem(dialog, IDC_DISABLE_LWIN));
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDOK));
   });
   int saved = 0;
   EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 1));
@@ -143,21 +144,21 @@ TEST_F(ShowSettingDialogTest, OkAfterChoosingTheSecondScheme) {
 
 // The second dialog opens on the live configuration, not on the cancelled edits.
 TEST_F(ShowSettingDialogTest, SecondDialogAfterACancelledOne) {
-  test::PushModalScript([](CDialog& dialog) {
-    test::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
-    test::SelectComboItem(GetDlgItem(dialog.m_hWnd, IDC_SCHEME_COMBO), 2);
-    test::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
+  ui::PushModalScript([](CDialog& dialog) {
+    ui::PressKeyIn(BasicItem(dialog, IDC_HERO_SKILL_1), 'Q');
+    ui::SelectComboItem(GetDlgItem(dialog.m_hWnd, IDC_SCHEME_COMBO), 2);
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
   });
-  test::PushModalScript([](CDialog& dialog) {
-    EXPECT_EQ(Settings(dialog).m_cbScheme.GetCurSel(), 0);
-    EXPECT_EQ(GetWindowTextW(BasicItem(dialog, IDC_HERO_SKILL_1)), u"");
+  ui::PushModalScript([](CDialog& dialog) {
+    EXPECT_EQ(ui::ComboSelection(Settings(dialog).m_cbScheme.m_hWnd), 0);
+    EXPECT_EQ(ui::Text(BasicItem(dialog, IDC_HERO_SKILL_1)), u"");
     EXPECT_EQ(Settings(dialog).m_nCurPage, IDD_SETTING_BASIC);
-    test::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDCANCEL));
   });
   int saved = 0;
   EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
   EXPECT_FALSE(helper_.ShowSettingDialog(&saved, 1));
-  EXPECT_EQ(test::PendingModalScripts(), 0u);
+  EXPECT_EQ(ui::PendingModalScripts(), 0u);
   EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(0), KEY_NONE);
 }
 
@@ -169,11 +170,12 @@ TEST_F(ShowSettingDialogTest, AdoptedConfigurationEqualsTheSavedOne) {
   before.SetQuickChatKey(0, 0x5104, false);
   ASSERT_TRUE(before.SaveToFile(file_.c_str(), 1));
   Load(file_);
-  test::PushModalScript([](CDialog& dialog) {
+  ui::PushModalScript([](CDialog& dialog) {
     CDlgKeyforgeSetting2& advanced = Settings(dialog).m_pageAdvanced;
-    test::PressKeyIn(GetDlgItem(advanced.m_hWnd, IDC_TOGGLE_QUICK_CHAT), VK_DELETE);
-    test::Click(GetDlgItem(advanced.m_hWnd, IDC_NUM_COMBO_0));
-    test::Click(GetDlgItem(dialog.m_hWnd, IDOK));
+    ui::PressKeyIn(GetDlgItem(advanced.m_hWnd, IDC_TOGGLE_QUICK_CHAT), VK_DELETE);
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDC_SWITCH_PAGE));
+    ui::Click(GetDlgItem(advanced.m_hWnd, IDC_NUM_COMBO_0));
+    ui::Click(GetDlgItem(dialog.m_hWnd, IDOK));
   });
   int saved = 0;
   EXPECT_TRUE(helper_.ShowSettingDialog(&saved, 2));

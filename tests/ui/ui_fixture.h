@@ -1,5 +1,6 @@
-// What the settings window tests share: the resource library as the resource source, a fresh
-// headless window system and a default editing configuration for every test.
+// What the settings window tests share: the resource library as the resource source, no window
+// left from another test and a default editing configuration for every test. The tests run on
+// both window backends (support/ui_driver.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,11 +9,11 @@
 #include "config/KeyConfig.h"
 #include "lang/Lang.h"
 #include "platform/afx.h"
-#include "platform/headless.h"
 #include "platform/module.h"
 #include "platform/resource.h"
 #include "platform/test_paths.h"
 #include "resource.h"
+#include "support/ui_driver.h"
 
 namespace uitest {
 
@@ -41,12 +42,12 @@ class UiTest : public ::testing::Test {
     InitLanguageService();
     saved_ = plat::GetCurrentResourceHandle();
     plat::SetCurrentResourceHandle(ResourceLibrary());
-    plat::test::Reset();
+    ui::Reset();
     Config().ResetToDefaults();
     Config().m_strProfilePath.clear();
   }
   void TearDown() override {
-    plat::test::Reset();
+    ui::Reset();
     plat::SetCurrentResourceHandle(saved_);
   }
 
@@ -55,11 +56,9 @@ class UiTest : public ::testing::Test {
     return plat::GetDlgItem(parent.m_hWnd, id);
   }
   static std::u16string Text(const plat::CWnd& parent, int id) {
-    return plat::GetWindowTextW(Item(parent, id));
+    return ui::Text(Item(parent, id));
   }
-  static bool Checked(const plat::CWnd& parent, int id) {
-    return plat::SendMessageW(Item(parent, id), plat::BM_GETCHECK) == plat::BST_CHECKED;
-  }
+  static bool Checked(const plat::CWnd& parent, int id) { return ui::Checked(Item(parent, id)); }
 
  private:
   plat::ModuleHandle saved_ = nullptr;

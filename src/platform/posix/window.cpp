@@ -377,6 +377,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return hwnd->limit;
     case EM_SCROLLCARET:
       return 1;
+    case WM_LBUTTONDOWN:
+      // A click puts the caret into the edit: it takes the focus, as a button does.
+      SetFocus(hwnd);
+      return 0;
     case WM_SETFOCUS:
       Notify(hwnd, EN_SETFOCUS);
       return 0;

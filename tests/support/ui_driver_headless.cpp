@@ -1,0 +1,172 @@
+// The window tests' user on the headless window framework (platform/headless.h).
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "support/ui_driver.h"
+
+namespace ui {
+
+using namespace plat;
+
+const bool kHeadless = true;
+
+void Reset() {
+  test::Reset();
+}
+
+void Show(HWND window) {
+  ShowWindow(window, SW_SHOW);
+}
+
+void KeyDown(int vk) {
+  test::KeyDown(vk);
+}
+void KeyUp(int vk) {
+  test::KeyUp(vk);
+}
+void PressKey(int vk) {
+  test::PressKey(vk);
+}
+void PressChord(std::initializer_list<int> vks) {
+  test::PressChord(vks);
+}
+void TypeText(std::u16string_view text) {
+  test::TypeText(text);
+}
+void PressKeyIn(HWND control, int vk) {
+  test::PressKeyIn(control, vk);
+}
+void PressChordIn(HWND control, std::initializer_list<int> vks) {
+  test::PressChordIn(control, vks);
+}
+
+namespace {
+// The user can point only at what is on screen; the real windows would take the click
+// somewhere else.
+bool OnScreen(HWND window) {
+  if (IsWindowVisible(window)) return true;
+  ADD_FAILURE() << "the mouse points at a window that is not shown";
+  return false;
+}
+}  // namespace
+
+void Click(HWND control) {
+  if (OnScreen(control)) test::Click(control);
+}
+void SelectComboItem(HWND combo, int index) {
+  if (OnScreen(combo)) test::SelectComboItem(combo, index);
+}
+void DoubleClickListItem(HWND list, int index) {
+  if (OnScreen(list)) test::DoubleClickListItem(list, index);
+}
+void MoveMouseTo(HWND window) {
+  test::MoveMouseTo(window);
+}
+void CloseBox(HWND window) {
+  test::CloseBox(window);
+}
+void PumpMessages() {
+  test::PumpMessages();
+}
+
+void PushModalScript(std::function<void(CDialog&)> script) {
+  test::PushModalScript(std::move(script));
+}
+size_t PendingModalScripts() {
+  return test::PendingModalScripts();
+}
+void PushMessageBoxAnswer(int answer) {
+  test::PushMessageBoxAnswer(answer);
+}
+std::vector<MessageBoxSeen> TakeMessageBoxes() {
+  std::vector<MessageBoxSeen> seen;
+  for (const test::MessageBoxRecord& box : test::TakeMessageBoxes())
+    seen.push_back(MessageBoxSeen{box.owner, box.text, box.caption, box.type & 0xF, box.answer});
+  return seen;
+}
+
+std::u16string Text(HWND window) {
+  return GetWindowTextW(window);
+}
+bool Checked(HWND button) {
+  return SendMessageW(button, BM_GETCHECK) == BST_CHECKED;
+}
+
+namespace {
+std::u16string ItemText(HWND box, UINT lengthMessage, UINT textMessage, int index) {
+  LRESULT length = SendMessageW(box, lengthMessage, static_cast<WPARAM>(index));
+  if (length < 0) return {};
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  LRESULT copied = SendMessageW(box, textMessage, static_cast<WPARAM>(index),
+                                reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied < 0 ? 0 : static_cast<size_t>(copied));
+  return text;
+}
+}  // namespace
+
+int ListCount(HWND list) {
+  return static_cast<int>(SendMessageW(list, LB_GETCOUNT));
+}
+std::u16string ListText(HWND list, int index) {
+  return ItemText(list, LB_GETTEXTLEN, LB_GETTEXT, index);
+}
+int ListSelection(HWND list) {
+  return static_cast<int>(SendMessageW(list, LB_GETCURSEL));
+}
+int ComboCount(HWND combo) {
+  return static_cast<int>(SendMessageW(combo, CB_GETCOUNT));
+}
+std::u16string ComboText(HWND combo, int index) {
+  return ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
+}
+int ComboSelection(HWND combo) {
+  return static_cast<int>(SendMessageW(combo, CB_GETCURSEL));
+}
+HWND Focus() {
+  return GetFocus();
+}
+bool Visible(HWND window) {
+  return IsWindowVisible(window);
+}
+std::u16string ClassName(HWND window) {
+  return test::ClassName(window);
+}
+std::vector<HWND> Children(HWND window) {
+  return test::Children(window);
+}
+std::vector<HWND> TopLevelWindows() {
+  return test::TopLevelWindows();
+}
+
+// The headless dialog base units are 6 x 13 pixels, rounded as MulDiv rounds.
+RECT DialogUnitsToPixels(HWND, RECT units) {
+  auto x = [](int v) { return (v * 6 + 2) / 4; };
+  auto y = [](int v) { return (v * 13 + 4) / 8; };
+  return RECT{x(units.left), y(units.top), x(units.right), y(units.bottom)};
+}
+
+RECT RectIn(HWND parent, HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  POINT topLeft{r.left, r.top};
+  ScreenToClient(parent, &topLeft);
+  return RECT{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+}
+
+bool ShowsColor(HWND window, COLORREF color) {
+  const test::PaintRecord record = test::Painted(window);
+  for (const test::DrawnText& text : record.texts)
+    if (text.color == color && !text.text.empty()) return true;
+  for (const auto& fill : record.fills)
+    if (fill.second == color) return true;
+  return false;
+}
+
+unsigned CurrentCursor() {
+  return test::CurrentCursor();
+}
+
+void Screenshot(const char*, HWND) {}
+void ScreenshotNextMessageBox(const char*) {}
+
+}  // namespace ui
