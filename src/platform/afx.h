@@ -392,8 +392,10 @@ class CDialog : public CWnd {
   virtual void OnOK();          // UpdateData(true), then EndDialog(IDOK)
   virtual void OnCancel();      // EndDialog(IDCANCEL)
 
-  // The dialog keys of the dialog manager for key messages of this dialog's controls: Enter
-  // presses the default button (IDOK without one), Escape sends IDCANCEL, Tab moves the focus.
+  // The dialog manager (IsDialogMessage) for input messages of this dialog's windows: Enter
+  // presses the default button (IDOK without one), Escape sends IDCANCEL, Tab moves the focus;
+  // every other such message is dispatched there. So it consumes them all: a dialog above
+  // this one (a page's parent) never sees input meant for the page's controls.
   bool PreTranslateMessage(MSG* msg) override;
 
   UINT m_nIDTemplate;

@@ -3,7 +3,7 @@
 //
 // Windows are in-memory objects built from the same dialog templates as on Windows. Geometry is
 // in pixels with fixed dialog base units of 6 x 13 pixels (x = dlu * 6 / 4, y = dlu * 13 / 8,
-// as MulDiv rounds). A window with a caption has a 3-pixel frame on every side and a 20-pixel
+// as MulDiv rounds). A window with a caption has a 3-pixel frame on every side and a 19-pixel
 // caption; one with only a modal or dialog frame, the 3-pixel frame; one with WS_BORDER, 1
 // pixel. Top-level windows are placed on a 1024 x 768 screen.
 //
@@ -69,7 +69,7 @@ void Click(HWND wnd);
 void SelectComboItem(HWND combo, int index);
 // The user selects item `index` of a list box (LBN_SELCHANGE) and double-clicks it
 // (LBN_DBLCLK), both only with LBS_NOTIFY. index -1 double-clicks an empty area: the selection
-// is cleared and only LBN_DBLCLK is sent.
+// stays as it was and only LBN_DBLCLK is sent.
 void DoubleClickListItem(HWND list, int index);
 // The mouse moves onto wnd (WM_SETCURSOR, WM_MOUSEMOVE), leaving the window it was over
 // before (WM_MOUSELEAVE there when it asked for it with TrackMouseEvent). Null: off all windows.

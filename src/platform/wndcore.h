@@ -39,7 +39,8 @@ HWND CreateChildWindow(CWnd* wnd, uint32_t exStyle, const char16_t* className,
 void RunModalLoop(CDialog* dialog);
 // Lets a waiting modal loop see that its flag changed.
 void WakeModalLoop();
-// The dialog manager's keys (Enter, Escape, Tab) for a key message of the dialog's windows.
+// The dialog manager for an input message of the dialog's windows: Enter, Escape and Tab act on
+// the dialog; any other message is translated and dispatched. True when it took the message.
 bool IsDialogMessageW(HWND dialog, MSG* msg);
 // The window that owns new modal dialogs and message boxes: the active top-level window.
 HWND ActiveWindow();

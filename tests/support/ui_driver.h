@@ -58,7 +58,8 @@ void PressChordIn(HWND control, std::initializer_list<int> vks);
 void Click(HWND control);
 // The user opens the combo box's list and clicks entry `index`.
 void SelectComboItem(HWND combo, int index);
-// A double-click on item `index` of a list box; -1 double-clicks below the last item.
+// A double-click on item `index` of a list box, scrolled into view with the mouse wheel first if
+// it is out of view; -1 double-clicks the empty area below the last item.
 void DoubleClickListItem(HWND list, int index);
 // The mouse moves onto the middle of `window`; null moves it off every window.
 void MoveMouseTo(HWND window);

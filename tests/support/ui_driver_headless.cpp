@@ -57,7 +57,19 @@ void SelectComboItem(HWND combo, int index) {
   if (OnScreen(combo)) test::SelectComboItem(combo, index);
 }
 void DoubleClickListItem(HWND list, int index) {
-  if (OnScreen(list)) test::DoubleClickListItem(list, index);
+  if (!OnScreen(list)) return;
+  // An item out of view is first scrolled into it with the wheel.
+  RECT client;
+  GetClientRect(list, &client);
+  for (int notch = 0; index >= 0 && notch < 10; ++notch) {
+    RECT item;
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    if (item.top >= 0 && item.bottom <= client.bottom) break;
+    SetFocus(list);
+    const int delta = item.top < 0 ? 120 : -120;
+    SendMessageW(list, WM_MOUSEWHEEL, static_cast<WPARAM>(MakeLParam(0, static_cast<UINT>(delta))));
+  }
+  test::DoubleClickListItem(list, index);
 }
 void MoveMouseTo(HWND window) {
   test::MoveMouseTo(window);

@@ -85,13 +85,12 @@ TEST_F(EditableListBoxTest, EnterWritesTheItemBack) {
   EXPECT_EQ(Message(4), "\xE5\x8A\xA0\xE6\xB2\xB9");
 }
 
-// Without a selection nothing opens; Enter without an edit only notifies, with an index the
-// page ignores.
+// Enter in the list without an open edit only notifies, with an index the page ignores. (The
+// list is always full, so the user cannot double-click beside its items.)
 TEST_F(EditableListBoxTest, NothingToEdit) {
-  ui::DoubleClickListItem(list->m_hWnd, -1);
+  ui::PressKeyIn(list->m_hWnd, VK_RETURN);
   EXPECT_FALSE(list->m_bEditing);
   EXPECT_NE(ui::Focus(), editor().m_hWnd);
-  ui::PressKeyIn(list->m_hWnd, VK_RETURN);
   ui::PumpMessages();
   EXPECT_EQ(list->m_nEditIndex, -1);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Message(i), "");

@@ -7,6 +7,7 @@
 #include "keys/KeyText.h"
 #include "ui/DlgKeyforgeHelper.h"
 #include "ui/KeySlots.h"
+#include "ui/UiStrings.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -96,6 +97,7 @@ TEST_F(SettingsPagesTest, ModifierAloneShowsThePrefixUntilReleased) {
 TEST_F(SettingsPagesTest, TakenKeyIsRefusedWithItsMessage) {
   ui::PressKeyIn(Box(IDC_HERO_SKILL_1), 'Q');
   ui::PressKeyIn(Box(IDC_HERO_SKILL_2), 'W');
+  ui::ScreenshotNextMessageBox("key-refused");
   ui::PressKeyIn(Box(IDC_HERO_SKILL_2), 'Q');
   EXPECT_EQ(BoxText(IDC_HERO_SKILL_2), u"");
   EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(1), KEY_NONE);
@@ -237,7 +239,10 @@ TEST_F(SettingsPagesTest, RestoreLinkClearsTheCurrentScheme) {
   EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"Q");
   EXPECT_EQ(Config().m_nNumComboKeyIndex[1], 0);
 
-  ui::PushModalScript([](CDialog& prompt) { ui::Click(GetDlgItem(prompt.m_hWnd, IDOK)); });
+  ui::PushModalScript([](CDialog& prompt) {
+    ui::Screenshot("restore-confirmation", prompt.m_hWnd);
+    ui::Click(GetDlgItem(prompt.m_hWnd, IDOK));
+  });
   ui::Click(Item(dialog, IDC_LINK_RESTORE));
   ui::PumpMessages();
   for (const KeyBox& box : kBasicKeyBoxes) {
@@ -302,11 +307,70 @@ TEST_F(SettingsPagesTest, ChatMessageEditedInPlace) {
   ui::DoubleClickListItem(OnPage(advanced(), IDC_CHAT_LIST), 2);
   ASSERT_EQ(ui::Focus(), list.m_editItem.m_hWnd);
   ui::TypeText(u"gg 好");
+  ui::Screenshot("chat-message-edit", dialog.m_hWnd);
   ui::PressKey(VK_RETURN);
   ui::PumpMessages();
   EXPECT_EQ(ui::ListText(list.m_hWnd, 2), u"喊话3：gg 好");
   EXPECT_EQ(Config().m_mapQuickChat[1].at(2), "gg \xE5\xA5\xBD");
   EXPECT_EQ(Config().m_mapQuickChat[0].at(2), "");
+}
+
+// A configuration as a player fills it in, typed and clicked into both pages; the pictures of
+// the README are taken here.
+TEST_F(SettingsPagesTest, FilledConfigurationOnBothPages) {
+  struct Typed {
+    int id;
+    std::vector<int> keys;
+    const char16_t* text;
+  };
+  const Typed typed[] = {
+      {IDC_HERO_SKILL_1, {'Q'}, u"Q"},
+      {IDC_HERO_SKILL_2, {'W'}, u"W"},
+      {IDC_HERO_SKILL_3, {'E'}, u"E"},
+      {IDC_HERO_SKILL_4, {'R'}, u"R"},
+      {IDC_HERO_SKILL_5, {'D'}, u"D"},
+      {IDC_HERO_SKILL_6, {'F'}, u"F"},
+      {IDC_ITEM_NUM7, {VK_MENU, '1'}, u"Alt + 1"},
+      {IDC_ITEM_NUM8, {VK_MENU, '2'}, u"Alt + 2"},
+      {IDC_ITEM_NUM4, {VK_MENU, '3'}, u"Alt + 3"},
+      {IDC_ITEM_NUM5, {VK_MENU, '4'}, u"Alt + 4"},
+      {IDC_ITEM_NUM1, {VK_MENU, '5'}, u"Alt + 5"},
+      {IDC_ITEM_NUM2, {VK_MENU, '6'}, u"Alt + 6"},
+      {IDC_REMAP_SRC_1, {VK_SPACE}, u"SPACE"},
+      {IDC_REMAP_DEST_1, {'H'}, u"H"},
+      {IDC_MOUSE_WHEEL_UP, {'Z'}, u"Z"},
+      {IDC_MOUSE_WHEEL_DOWN, {'X'}, u"X"},
+      {IDC_TOGGLE_ENABLE, {VK_CONTROL, 0x7B}, u"CTRL + F12"},
+      {IDC_TOGGLE_QUICK_CHAT, {VK_CONTROL, 0x7A}, u"CTRL + F11"},
+  };
+  for (const Typed& key : typed) {
+    SCOPED_TRACE(key.id);
+    const HWND box = Box(key.id);
+    if (!ui::Visible(box)) ui::Click(Item(dialog, IDC_SWITCH_PAGE));
+    ui::Click(box);
+    for (int vk : key.keys) ui::KeyDown(vk);
+    for (auto vk = key.keys.rbegin(); vk != key.keys.rend(); ++vk) ui::KeyUp(*vk);
+    EXPECT_EQ(BoxText(key.id), key.text);
+  }
+  for (int id : {IDC_LOCK_MOUSE, IDC_SHOW_FBLOOD, IDC_SHOW_EBLOOD, IDC_START_JSQ})
+    ui::Click(OnPage(basic(), id));
+  EXPECT_TRUE(Config().m_bLockMouse[0]);
+  EXPECT_TRUE(Config().m_bStartJSQ[0]);
+  ui::Screenshot("basic-page", dialog.m_hWnd);
+
+  const HWND chat = OnPage(advanced(), IDC_CHAT_LIST);
+  const char16_t* messages[] = {u"集合！", u"推塔", u"撤退", u"gg"};
+  for (int i = 0; i < 4; ++i) {
+    ui::DoubleClickListItem(chat, i);
+    ui::TypeText(messages[i]);
+    ui::PressKey(VK_RETURN);
+    ui::PumpMessages();
+    EXPECT_EQ(ui::ListText(chat, i), ChatItemPrefix(i) + messages[i]);
+  }
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_1));
+  EXPECT_EQ(Config().m_nNumComboKeyIndex[0], 1);
+  ui::Screenshot("advanced-page", dialog.m_hWnd);
+  EXPECT_TRUE(ui::TakeMessageBoxes().empty());
 }
 
 }  // namespace

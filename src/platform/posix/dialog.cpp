@@ -184,8 +184,13 @@ void RunModalLoop(CDialog* dialog) {
 
 void WakeModalLoop() {}
 
+// As the dialog manager does, the dialog keys act on the dialog and every other message of the
+// dialog's windows is translated and dispatched here: no window above the dialog sees it.
 bool IsDialogMessageW(HWND dialog, MSG* msg) {
-  if (msg->message != WM_KEYDOWN) return false;
+  if (msg->message != WM_KEYDOWN) {
+    TranslateAndDispatch(*msg);
+    return true;
+  }
   switch (static_cast<int>(msg->wParam)) {
     case VK_RETURN: {
       // The focused push button, else the default button, else IDOK.
@@ -209,7 +214,8 @@ bool IsDialogMessageW(HWND dialog, MSG* msg) {
       MoveFocus(dialog, GetAsyncKeyState(VK_SHIFT) < 0);
       return true;
     default:
-      return false;
+      TranslateAndDispatch(*msg);
+      return true;
   }
 }
 

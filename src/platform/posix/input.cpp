@@ -68,15 +68,19 @@ void SendKey(int vk, bool down) {
 
 }  // namespace
 
-void DeliverInput(MSG msg) {
-  if (!IsAlive(msg.hwnd)) return;
-  if (WalkPreTranslateTree(TopLevelOf(msg.hwnd), &msg)) return;
+void TranslateAndDispatch(const MSG& msg) {
   if (msg.message == WM_KEYDOWN) {
     if (char16_t c = CharacterOf(static_cast<int>(msg.wParam))) {
       PostedMessages().push_front(MSG{msg.hwnd, WM_CHAR, c, msg.lParam});
     }
   }
   SendMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+void DeliverInput(MSG msg) {
+  if (!IsAlive(msg.hwnd)) return;
+  if (WalkPreTranslateTree(TopLevelOf(msg.hwnd), &msg)) return;
+  TranslateAndDispatch(msg);
 }
 
 }  // namespace posix
@@ -156,7 +160,7 @@ void DoubleClickListItem(HWND list, int index) {
   if (!IsAlive(list)) return;
   SetFocus(list);
   bool notify = (list->style & LBS_NOTIFY) != 0;
-  if (SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index)) != LB_ERR && index >= 0 &&
+  if (index >= 0 && SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index)) != LB_ERR &&
       notify) {
     Notify(list, LBN_SELCHANGE);
   }

@@ -1,6 +1,7 @@
 // Headless windows: creation and destruction, messages, text, visibility, focus, geometry, and
 // the standard processing of the control classes (button, edit, static, list box, combo box).
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -39,7 +40,7 @@ HIMC__ g_defaultImc{};
 
 constexpr UINT kDcHasDefId = 0x534B;
 constexpr int kFrame = 3;
-constexpr int kCaption = 20;
+constexpr int kCaption = 19;
 
 bool Is(HWND hwnd, std::u16string_view className) {
   return hwnd->className == className;
@@ -142,12 +143,12 @@ LRESULT DeleteItem(HWND hwnd, WPARAM wParam) {
   return static_cast<LRESULT>(hwnd->items.size());
 }
 
+// -1 clears the selection and, as on Windows, still answers LB_ERR; an index out of range
+// changes nothing.
 LRESULT SetSelection(HWND hwnd, WPARAM wParam) {
   auto index = static_cast<int>(static_cast<intptr_t>(wParam));
-  if (index < 0 || index >= static_cast<int>(hwnd->items.size())) {
-    hwnd->curSel = -1;
-    return index == -1 ? 0 : LB_ERR;
-  }
+  if (index == -1) hwnd->curSel = -1;
+  if (index < 0 || index >= static_cast<int>(hwnd->items.size())) return LB_ERR;
   hwnd->curSel = index;
   return index;
 }
@@ -412,7 +413,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       GetClientRect(hwnd, &client);
       int top = (index - hwnd->topIndex) * hwnd->itemHeight;
       *rect = RECT{0, top, client.right, top + hwnd->itemHeight};
-      return 0;
+      return 1;
     }
     case WM_VSCROLL: {
       // SB_LINEUP (0) and SB_LINEDOWN (1) move by one item.
@@ -437,8 +438,20 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A drop-down list combo box is as tall as its selection field: its font's height and 10 pixels
+// of frame and margin (the system font's 16 without one). The height a template gives it is the
+// dropped list's.
+int ComboFieldHeight(HFONT font) {
+  return (font && font->height ? std::abs(font->height) : 16) + 10;
+}
+
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SETFONT: {
+      LRESULT result = CommonProc(hwnd, message, wParam, lParam);
+      hwnd->rect.bottom = hwnd->rect.top + ComboFieldHeight(hwnd->font);
+      return result;
+    }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
       // A drop-down list shows its selected entry.
@@ -471,6 +484,15 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_INITDIALOG:
       return 0;
+    case WM_SETFOCUS:
+      // A dialog that gets the focus hands it on to its first control that takes it.
+      for (HWND child : hwnd->children) {
+        if ((child->style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) {
+          SetFocus(child);
+          break;
+        }
+      }
+      return 0;
     default:
       return CommonProc(hwnd, message, wParam, lParam);
   }
@@ -499,6 +521,11 @@ HWND NewWindow(std::u16string_view className, std::u16string_view text, uint32_t
   hwnd->rect = rect;
   hwnd->imc = &g_defaultImc;
   hwnd->invalid = true;
+  if (Is(hwnd, u"ComboBox")) {
+    // The scroll bar and border belong to the dropped list, not to the combo box.
+    hwnd->style &= ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER);
+    hwnd->rect.bottom = hwnd->rect.top + ComboFieldHeight(nullptr);
+  }
   w.all.push_back(std::move(window));
   w.alive.insert(hwnd);
   if ((style & WS_CHILD) && parent) {

@@ -72,6 +72,9 @@ LRESULT ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The input path of a queued message: PreTranslateMessage from the target up to its top-level
 // window, then character translation and dispatch.
 void DeliverInput(MSG msg);
+// TranslateMessage and DispatchMessage: a key-down that types a character queues its WM_CHAR
+// first, then the message goes to its window.
+void TranslateAndDispatch(const MSG& msg);
 std::deque<MSG>& PostedMessages();
 void ForgetAllWindows();
 std::vector<HWND> LivingTopLevels();

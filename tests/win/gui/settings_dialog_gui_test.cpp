@@ -1,15 +1,10 @@
 // The settings dialog as a person uses it, on real windows: the host program (this test) calls
 // ShowSettingDialog through the module's export, and a second thread acts as the user with
-// real input (SendInput), reads the controls, asks for screenshots and ends the dialog.
-//
-// Screenshots: with KF_SCREENSHOT_DIR set, the user thread writes <name>.ready holding the
-// window's geometry ("WxH+X+Y"), and waits for <name>.done; the test stage takes the picture
-// in between.
+// real input (SendInput), reads the controls and ends the dialog. (The dialog's scenarios in
+// detail, with the screenshots, are the shared ones of tests/ui run through ui_driver_win32.cpp.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
@@ -151,28 +146,6 @@ SIZE WindowSize(HWND window) {
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-bool FileExists(const std::string& path) {
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::fclose(f);
-    return true;
-  }
-  return false;
-}
-
-// Hands the window to the screenshot taker and waits (at most 30 s) until it is done.
-void Screenshot(const char* name, HWND window) {
-  const char* dir = std::getenv("KF_SCREENSHOT_DIR");
-  if (!dir) return;
-  std::string base = std::string(dir) + "\\" + name;
-  RECT r;
-  GetWindowRect(window, &r);
-  if (FILE* f = std::fopen((base + ".ready").c_str(), "wb")) {
-    std::fprintf(f, "%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
-    std::fclose(f);
-  }
-  for (int i = 0; i < 300 && !FileExists(base + ".done"); ++i) Sleep(100);
-}
-
 // Runs `act` as the user while the calling thread runs ShowSettingDialog. Whatever `act`
 // leaves open is cancelled, so that the dialog never outlives the test.
 class User {
@@ -221,9 +194,10 @@ TEST_F(SettingsDialogGui, CtrlAltQInTheFirstSkillBoxIsSavedOnOk) {
   auto [result, saved] = Run([&](HWND dialog) {
     size = WindowSize(dialog);
     HWND page = VisiblePage(dialog);
-    Screenshot("basic-page", dialog);
     HWND box = GetDlgItem(page, IDC_HERO_SKILL_1);
     Click(box);
+    // Wine takes the keyboard state again from the X server when the window gets the focus.
+    Pause(300);
     Chord({VK_CONTROL, VK_MENU, 'Q'});
     WaitFor([&] { return Text(box) == L"CTRL + Alt + Q"; });
     // Enter in a key box does nothing (Escape there would be captured as a key); Enter and
@@ -264,7 +238,6 @@ TEST_F(SettingsDialogGui, QuickChatEditedInPlaceIsSavedInUtf8) {
     WaitFor([&] { return WindowSize(dialog).cx == 641; });
     size = WindowSize(dialog);
     HWND page = VisiblePage(dialog);
-    Screenshot("advanced-page", dialog);
     HWND list = GetDlgItem(page, IDC_CHAT_LIST);
     RECT r{};
     SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
@@ -300,7 +273,6 @@ TEST_F(SettingsDialogGui, RestoreConfirmationCancelledThenDialogCancelled) {
     HWND prompt = WaitForWindow(kRestoreCaption);
     confirmationShown = prompt != nullptr;
     if (!prompt) return;
-    Screenshot("restore-confirmation", prompt);
     Click(GetDlgItem(prompt, IDCANCEL));
     WaitFor([&] { return !IsWindow(prompt); });
     Click(GetDlgItem(dialog, IDCANCEL));

@@ -79,7 +79,8 @@ void Handle(::MSG& msg) {
   ::DispatchMessageW(&msg);
 }
 
-// Runs the thread's messages until none has come for a few milliseconds.
+// Runs the thread's messages until none has come for a moment. (Input sent with SendInput is
+// queued at once: what it brings about is handled before this returns.)
 void Pump() {
   for (int quiet = 0; quiet < 2;) {
     bool any = false;
@@ -97,9 +98,20 @@ void Pump() {
       quiet = 0;
     } else {
       ++quiet;
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 4, QS_ALLINPUT);
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
   }
+}
+
+// Runs the thread's messages for at least `ms` milliseconds: for what the system delivers late,
+// such as the keyboard state Wine takes again from the X server when a window is activated.
+void Settle(DWORD ms) {
+  const DWORD start = ::GetTickCount();
+  do {
+    Pump();
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  } while (::GetTickCount() - start < ms);
+  Pump();
 }
 
 bool IsExtendedKey(int vk) {
@@ -124,14 +136,46 @@ bool IsExtendedKey(int vk) {
   }
 }
 
-void SendKey(int vk, bool up) {
-  Arm();
+void SendInputKey(int vk, bool up) {
   INPUT in{};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = static_cast<WORD>(vk);
   in.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC));
   in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
   ::SendInput(1, &in, sizeof(in));
+}
+
+bool IsModifier(int vk) {
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
+}
+
+// The modifiers the user holds down.
+std::set<int>& HeldModifiers() {
+  static std::set<int> held;
+  return held;
+}
+
+void SendKey(int vk, bool up) {
+  Arm();
+  if (IsModifier(vk)) {
+    if (up) {
+      HeldModifiers().erase(vk);
+    } else {
+      HeldModifiers().insert(vk);
+    }
+  } else if (!up) {
+    // When a window gets the X focus, Wine takes the keyboard state again from the X server,
+    // which never saw the keys SendInput pressed: a modifier the user holds may have been let
+    // go. It is pressed again, as the user would find it.
+    Pump();
+    for (int held : HeldModifiers()) {
+      if (::GetAsyncKeyState(held) >= 0) {
+        SendInputKey(held, false);
+        Pump();
+      }
+    }
+  }
+  SendInputKey(vk, up);
   Pump();
 }
 
@@ -140,7 +184,7 @@ void BringForward(HWND window) {
   HWND top = ::GetAncestor(window, GA_ROOT);
   if (top && ::IsWindowVisible(top) && ::GetForegroundWindow() != top) {
     ::SetForegroundWindow(top);
-    Pump();
+    Settle(150);
   }
 }
 
@@ -184,11 +228,23 @@ bool OnScreen(HWND window) {
 }
 
 void ClickAt(POINT at, int clicks) {
+  // Two clicks on one spot within the double-click time make a double-click: a user who means
+  // separate clicks waits that long.
+  static DWORD lastTime = 0;
+  static POINT lastAt{-100, -100};
+  const DWORD since = ::GetTickCount() - lastTime;
+  if (since < ::GetDoubleClickTime() &&
+      std::abs(at.x - lastAt.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+      std::abs(at.y - lastAt.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK)) {
+    Settle(::GetDoubleClickTime() - since + 20);
+  }
   MouseTo(at);
   for (int i = 0; i < clicks; ++i) {
     MouseButton(false);
     MouseButton(true);
   }
+  lastTime = ::GetTickCount();
+  lastAt = at;
 }
 
 std::vector<HWND> ThreadWindows() {
@@ -209,6 +265,22 @@ bool FileExists(const std::string& path) {
     return true;
   }
   return false;
+}
+
+// Hands the screen area to the test stage (<name>.ready holds its geometry) and waits, at most
+// 15 s, until the stage has saved the picture (<name>.done).
+void OfferScreenshot(const std::string& name, const ::RECT& r) {
+  const char* dir = std::getenv("KF_SCREENSHOT_DIR");
+  if (!dir) return;
+  const std::string base = std::string(dir) + "\\" + name;
+  if (FILE* f = std::fopen((base + ".ready").c_str(), "wb")) {
+    std::fprintf(f, "%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
+    std::fclose(f);
+  }
+  for (int i = 0; i < 300 && !FileExists(base + ".done"); ++i) {
+    Pump();
+    ::Sleep(50);
+  }
 }
 
 // The message box's text: its longest static text (the icon is a static without text).
@@ -238,9 +310,17 @@ void AnswerMessageBox(HWND box) {
   user.boxes.push_back(
       MessageBoxSeen{::GetWindow(box, GW_OWNER), BoxText(box), WindowText(box), buttons, answer});
   if (!user.nextBoxShot.empty()) {
+    // The box over the window it belongs to.
     std::string name;
     name.swap(user.nextBoxShot);
-    Screenshot(name.c_str(), box);
+    ::RECT r;
+    ::GetWindowRect(box, &r);
+    if (HWND owner = ::GetWindow(box, GW_OWNER)) {
+      ::RECT o;
+      ::GetWindowRect(owner, &o);
+      ::UnionRect(&r, &r, &o);
+    }
+    OfferScreenshot(name, r);
   }
   HWND button = ::GetDlgItem(box, answer);
   if (button) {
@@ -257,6 +337,7 @@ void RunScript(HWND window) {
   auto* dialog = dynamic_cast<plat::CDialog*>(plat::CWnd::FromHandlePermanent(window));
   if (!dialog) return;
   ::UpdateWindow(window);
+  Settle(150);
   if (!user.scripts.empty()) {
     auto script = std::move(user.scripts.front());
     user.scripts.pop_front();
@@ -302,6 +383,7 @@ void Reset() {
   for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
     if (::GetAsyncKeyState(vk) < 0) SendKey(vk, true);
   }
+  HeldModifiers().clear();
   for (HWND window : ThreadWindows()) {
     if (ClassOf(window) == u"#32770") ::DestroyWindow(window);
   }
@@ -316,7 +398,7 @@ void Show(HWND window) {
   ::SetWindowPos(window, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   ::SetForegroundWindow(window);
   ::UpdateWindow(window);
-  Pump();
+  Settle(150);
 }
 
 void KeyDown(int vk) {
@@ -388,6 +470,21 @@ void DoubleClickListItem(HWND list, int index) {
   BringForward(list);
   ::RECT r{};
   POINT at;
+  // An item out of view is first scrolled into it with the wheel.
+  ::RECT client;
+  ::GetClientRect(list, &client);
+  for (int notch = 0; index >= 0 && notch < 10; ++notch) {
+    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    if (r.top >= 0 && r.bottom <= client.bottom) break;
+    MouseTo(Center(list));
+    ::SetFocus(list);
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(r.top < 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+    ::SendInput(1, &wheel, sizeof(wheel));
+    Pump();
+  }
   if (index >= 0) {
     ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
     at = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -405,6 +502,11 @@ void MoveMouseTo(HWND window) {
     MouseTo(Center(window));
   } else {
     MouseTo(POINT{::GetSystemMetrics(SM_CXSCREEN) - 2, ::GetSystemMetrics(SM_CYSCREEN) - 2});
+    // Off the program's windows, Wine sees the mouse leave only when it next looks, within the
+    // hover time.
+    UINT hover = 400;
+    ::SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hover, 0);
+    Settle(hover + 100);
   }
 }
 
@@ -535,21 +637,11 @@ unsigned CurrentCursor() {
 }
 
 void Screenshot(const char* name, HWND window) {
-  const char* dir = std::getenv("KF_SCREENSHOT_DIR");
-  if (!dir) return;
   ::UpdateWindow(window);
   Pump();
-  const std::string base = std::string(dir) + "\\" + name;
   ::RECT r;
   ::GetWindowRect(window, &r);
-  if (FILE* f = std::fopen((base + ".ready").c_str(), "wb")) {
-    std::fprintf(f, "%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
-    std::fclose(f);
-  }
-  for (int i = 0; i < 300 && !FileExists(base + ".done"); ++i) {
-    Pump();
-    ::Sleep(50);
-  }
+  OfferScreenshot(name, r);
 }
 
 void ScreenshotNextMessageBox(const char* name) {
