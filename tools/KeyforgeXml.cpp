@@ -110,8 +110,7 @@ std::string DescribeEncoding(const std::u16string& report, int flags) {
       text +=
           "(not a known name: the system code page " + std::to_string(plat::GetACP()) + " is used)";
   }
-  if (checked)
-    text += "\n  (no encoding named; the content was checked for UTF-8)";
+  if (checked) text += "\n  (no encoding named; the content was checked for UTF-8)";
   return text;
 }
 

@@ -115,8 +115,8 @@ TEST(XmlParse, ReportsMarkupProblems) {
       {u"<r><![x></r>", false, u"<cdata_section_syntax offset=\"3\"/>"},
       // An "=" right after the "=" that makes the node an error is not a first "=", so the
       // quote after it opens no value.
-      {u"<r><=='></r>", false, u"<first_tag_syntax offset=\"3\"/>"},
-      {u"<r><!-=='></r>", false, u"<comment_tag_syntax offset=\"3\"/>"},
+      {u"<r/><=='>", false, u"<first_tag_syntax offset=\"4\"/>"},
+      {u"<r/><!-=='>", false, u"<comment_tag_syntax offset=\"4\"/>"},
       {u"<r><1><2></r>", false,
        u"<first_tag_syntax offset=\"3\"/><first_tag_syntax offset=\"6\"/>"},
       {u"<r/><!-- x", false, u"<unterminated_tag_syntax type=\"comment\" offset=\"4\"/>"},
@@ -193,7 +193,7 @@ TEST(XmlIndex, GrowsByHalfAndFillsSegmentsBeforeAddingOne) {
   EXPECT_EQ(index.Size(), 131074u);
   EXPECT_EQ(index[59999].start, 7u);
   EXPECT_EQ(index[131073].start, 9u);
-  index.Grow();  // growth goes on from the trimmed size
+  index.Grow();                      // growth goes on from the trimmed size
   EXPECT_EQ(index.Size(), 196611u);  // the third segment is filled out, a fourth holds 3
   index.Release();
   EXPECT_TRUE(index.Empty());
