@@ -3,6 +3,7 @@
 // exact for text that is all UTF-8.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/codepage.h"

@@ -1,5 +1,5 @@
-// Code-page conversions on POSIX: UTF-8 is converted by hand (it is the hot path of file
-// loading), every other code page through iconv.
+// Code-page conversions on POSIX: UTF-8 by hand (sequences decoded as platform/utf8.h decodes
+// them), every other code page through iconv.
 #include "platform/codepage.h"
 
 #include <iconv.h>
