@@ -213,30 +213,6 @@ KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n) {
   return i - cont + four + tail;
 }
 
-KF_TARGET("avx2") size_t CountAvx2(const unsigned char* s, size_t n) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i contLimit = _mm256_set1_epi8(-64), fourLimit = _mm256_set1_epi8(-17);
-  uint64_t cont = 0, four = 0;
-  size_t i = 0;
-  while (n - i >= 32) {
-    __m256i contAcc = zero, fourAcc = zero;
-    for (int k = 0; k < 255 && n - i >= 32; ++k, i += 32) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-      contAcc = _mm256_sub_epi8(contAcc, _mm256_cmpgt_epi8(contLimit, v));
-      fourAcc = _mm256_sub_epi8(
-          fourAcc, _mm256_and_si256(_mm256_cmpgt_epi8(v, fourLimit), _mm256_cmpgt_epi8(zero, v)));
-    }
-    const __m256i c = _mm256_sad_epu8(contAcc, zero), f = _mm256_sad_epu8(fourAcc, zero);
-    alignas(32) uint64_t cs[4], fs[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(cs), c);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(fs), f);
-    cont += cs[0] + cs[1] + cs[2] + cs[3];
-    four += fs[0] + fs[1] + fs[2] + fs[3];
-  }
-  const size_t tail = CountSse2(s + i, n - i);
-  return i - cont + four + tail;
-}
-
 #endif  // KF_UTF8_X86
 
 Utf8Path BestPath() {
@@ -285,8 +261,7 @@ size_t WidenUtf8(const unsigned char* s, size_t n, char16_t* out) {
 size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n) {
   switch (path) {
 #if KF_UTF8_X86
-    case Utf8Path::kAvx2:
-      return CountAvx2(s, n);
+    case Utf8Path::kAvx2:  // counting is bound by memory: wider vectors gain nothing
     case Utf8Path::kSse2:
       return CountSse2(s, n);
 #endif
