@@ -189,7 +189,7 @@ TEST(XmlIndex, GrowsByHalfAndFillsSegmentsBeforeAddingOne) {
   EXPECT_EQ(index.Size(), 131074u);
   EXPECT_EQ(index[59999].start, 7u);
   EXPECT_EQ(index[131073].start, 9u);
-  index.Grow();  // growth goes on from the trimmed size
+  index.Grow();                      // growth goes on from the trimmed size
   EXPECT_EQ(index.Size(), 196611u);  // the third segment is filled out, a fourth holds 3
   index.Release();
   EXPECT_TRUE(index.Empty());
