@@ -49,7 +49,9 @@ TEST_F(KeyforgeTool, ShowsJsonAndChecksTheExamples) {
     EXPECT_NE(check.out.find("loads; no key is refused"), std::string::npos);
     const ToolRun show = Keyforge("show " + file);
     EXPECT_EQ(show.code, 0) << show.err;
-    for (const char* text : {"Scheme 2: 第三套方案", "Quick-chat messages:", "禁用左Win键"})
+    // The scheme names and option labels come from the resource library beside the tool.
+    for (const char* text : {"Scheme 2: 第三套方案", "Quick-chat messages:",
+                             "DisableLWin 禁用左Win键", "StartJSQ 延迟优化（请根据自身需求选用）"})
       EXPECT_NE(show.out.find(text), std::string::npos) << text;
     const ToolRun json = Keyforge("json " + file);
     EXPECT_EQ(json.code, 0);
@@ -212,6 +214,18 @@ TEST_F(KeyforgeTool, XmlAndLookupOnPlatformConfigurationFiles) {
   EXPECT_NE(rejected.out.find("well-formed: no"), std::string::npos);
   EXPECT_EQ(Keyforge("lookup " + bad + " url 104 1 3").code, 1);
   EXPECT_EQ(Keyforge("xml " + folder_.File("missing.xml")).code, 2);
+
+  // The encoding line shows the name as the file gives it, and says nothing of a UTF-8 check
+  // that did not run.
+  const std::string named = folder_.File("Named.xml");
+  std::ofstream(named) << "<?xml version=\"1.0\" encoding=\"big&#53;\"?><config/>";
+  EXPECT_NE(Keyforge("xml " + named).out.find("encoding: \"big&#53;\" (not a known name"),
+            std::string::npos);
+  const std::string empty = folder_.File("Empty.xml");
+  std::ofstream(empty).flush();
+  const ToolRun emptyRun = Keyforge("xml " + empty);
+  EXPECT_NE(emptyRun.out.find("encoding: none named (no content to check)"), std::string::npos)
+      << emptyRun.out;
 }
 
 // A tool without the resource library beside it: the module does not start, and the tool says
