@@ -352,8 +352,9 @@ TEST_F(SettingsPagesTest, FilledConfigurationOnBothPages) {
       {IDC_REMAP_DEST_1, {'H'}, u"H"},
       {IDC_MOUSE_WHEEL_UP, {'Z'}, u"Z"},
       {IDC_MOUSE_WHEEL_DOWN, {'X'}, u"X"},
-      {IDC_TOGGLE_ENABLE, {VK_CONTROL, 0x7B}, u"CTRL + F12"},
-      {IDC_TOGGLE_QUICK_CHAT, {VK_CONTROL, 0x7A}, u"CTRL + F11"},
+      {IDC_TOGGLE_ENABLE, {0x7B}, u"F12"},
+      {IDC_TOGGLE_LOCK_MOUSE, {0x78}, u"F9"},
+      {IDC_TOGGLE_QUICK_CHAT, {0x7A}, u"F11"},
   };
   for (const Typed& key : typed) {
     SCOPED_TRACE(key.id);
@@ -371,8 +372,8 @@ TEST_F(SettingsPagesTest, FilledConfigurationOnBothPages) {
   ui::Screenshot("basic-page", dialog.m_hWnd);
 
   const HWND chat = OnPage(advanced(), IDC_CHAT_LIST);
-  const char16_t* messages[] = {u"集合！", u"推塔", u"撤退", u"gg"};
-  for (int i = 0; i < 4; ++i) {
+  const char16_t* messages[] = {u"集合！", u"推塔", u"gg"};
+  for (int i = 0; i < 3; ++i) {
     ui::DoubleClickListItem(chat, i);
     ui::TypeText(messages[i]);
     ui::PressKey(VK_RETURN);
