@@ -29,7 +29,6 @@
 // IDNO and all others IDCANCEL.
 #pragma once
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,17 +44,11 @@ void Reset();
 
 // ---- Keyboard (to the focus window) ----------------------------------------------------------
 
-void KeyDown(int vk);   // WM_KEYDOWN, or WM_SYSKEYDOWN while Alt is held without Ctrl
-void KeyUp(int vk);     // WM_KEYUP, or WM_SYSKEYUP likewise
-void PressKey(int vk);  // KeyDown then KeyUp
-// Holds the keys in order, then releases them in reverse: PressChord({VK_CONTROL, VK_MENU, 'Q'}).
-void PressChord(std::initializer_list<int> vks);
+// (Key presses and chords are made of these by the tests' driver, tests/support/ui_driver.h.)
+void KeyDown(int vk);  // WM_KEYDOWN, or WM_SYSKEYDOWN while Alt is held without Ctrl
+void KeyUp(int vk);    // WM_KEYUP, or WM_SYSKEYUP likewise
 // WM_CHAR for every UTF-16 unit of text (no key-downs), as an input method would deliver them.
 void TypeText(std::u16string_view text);
-
-// Sets the focus and sends the key press to `wnd`: SetFocus(wnd), then PressKey / PressChord.
-void PressKeyIn(HWND wnd, int vk);
-void PressChordIn(HWND wnd, std::initializer_list<int> vks);
 
 // ---- Mouse -------------------------------------------------------------------------------
 

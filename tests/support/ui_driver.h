@@ -48,7 +48,9 @@ void PressKey(int vk);
 void PressChord(std::initializer_list<int> vks);
 // Types the text as an input method delivers it: one WM_CHAR per UTF-16 unit.
 void TypeText(std::u16string_view text);
-// Gives `control` the focus (SetFocus), then presses the key or chord.
+// Gives `control` the keyboard focus (SetFocus), its window in front to take the user's keys.
+void FocusOn(HWND control);
+// FocusOn(control), then the key or chord.
 void PressKeyIn(HWND control, int vk);
 void PressChordIn(HWND control, std::initializer_list<int> vks);
 

@@ -24,20 +24,11 @@ void KeyDown(int vk) {
 void KeyUp(int vk) {
   test::KeyUp(vk);
 }
-void PressKey(int vk) {
-  test::PressKey(vk);
-}
-void PressChord(std::initializer_list<int> vks) {
-  test::PressChord(vks);
-}
 void TypeText(std::u16string_view text) {
   test::TypeText(text);
 }
-void PressKeyIn(HWND control, int vk) {
-  test::PressKeyIn(control, vk);
-}
-void PressChordIn(HWND control, std::initializer_list<int> vks) {
-  test::PressChordIn(control, vks);
+void FocusOn(HWND control) {
+  SetFocus(control);
 }
 
 namespace {

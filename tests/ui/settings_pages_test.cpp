@@ -74,7 +74,7 @@ TEST_F(SettingsPagesTest, EveryKeyBoxCapturesIntoItsSlot) {
 TEST_F(SettingsPagesTest, ModifierAloneShowsThePrefixUntilReleased) {
   Config().SetItemKey(-1, 0x67, Q, false);
   basic().RefreshControls();
-  SetFocus(Box(IDC_ITEM_NUM7));
+  ui::FocusOn(Box(IDC_ITEM_NUM7));
   ui::KeyDown(VK_CONTROL);
   EXPECT_EQ(BoxText(IDC_ITEM_NUM7), u"CTRL + ");
   ui::KeyUp(VK_CONTROL);
@@ -82,7 +82,7 @@ TEST_F(SettingsPagesTest, ModifierAloneShowsThePrefixUntilReleased) {
   EXPECT_EQ(Config().m_mapItemKey[0].at(0x67), Q);
 
   // The combination row waits for the key itself.
-  SetFocus(Box(IDC_COMBO_KEY_B));
+  ui::FocusOn(Box(IDC_COMBO_KEY_B));
   ui::KeyDown(VK_CONTROL);
   EXPECT_EQ(BoxText(IDC_COMBO_KEY_B), u"");
   ui::KeyDown('A');

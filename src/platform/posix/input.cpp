@@ -111,31 +111,11 @@ void KeyUp(int vk) {
   SendKey(vk, false);
 }
 
-void PressKey(int vk) {
-  KeyDown(vk);
-  KeyUp(vk);
-}
-
-void PressChord(std::initializer_list<int> vks) {
-  for (int vk : vks) KeyDown(vk);
-  for (auto it = std::rbegin(vks); it != std::rend(vks); ++it) KeyUp(*it);
-}
-
 void TypeText(std::u16string_view text) {
   for (char16_t c : text) {
     if (HWND target = KeyTarget()) DeliverInput(MSG{target, WM_CHAR, c, 1});
     PumpMessages();
   }
-}
-
-void PressKeyIn(HWND wnd, int vk) {
-  SetFocus(wnd);
-  PressKey(vk);
-}
-
-void PressChordIn(HWND wnd, std::initializer_list<int> vks) {
-  SetFocus(wnd);
-  PressChord(vks);
 }
 
 void Click(HWND wnd) {

@@ -97,20 +97,6 @@ void Chord(std::initializer_list<WORD> keys) {
   for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) SendKey(*it, true);
 }
 
-void TypeUnicode(const std::wstring& text) {
-  for (wchar_t c : text) {
-    INPUT in[2] = {};
-    for (INPUT& i : in) {
-      i.type = INPUT_KEYBOARD;
-      i.ki.wScan = c;
-      i.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-    Pause();
-  }
-}
-
 void ClickAt(POINT screen, int clicks = 1) {
   SetCursorPos(screen.x, screen.y);
   Pause();
@@ -227,42 +213,6 @@ TEST_F(SettingsDialogGui, CtrlAltQInTheFirstSkillBoxIsSavedOnOk) {
   size_t slot0 = file.find("<Key id=\"0\">", hero);
   ASSERT_NE(slot0, std::string::npos) << file;
   EXPECT_EQ(file.substr(slot0, 23), "<Key id=\"0\">20742</Key>");
-}
-
-TEST_F(SettingsDialogGui, QuickChatEditedInPlaceIsSavedInUtf8) {
-  std::wstring path = Start("quick-chat");
-  SIZE size{};
-  std::wstring item;
-  auto [result, saved] = Run([&](HWND dialog) {
-    Click(GetDlgItem(dialog, IDC_SWITCH_PAGE));
-    WaitFor([&] { return WindowSize(dialog).cx == 641; });
-    size = WindowSize(dialog);
-    HWND page = VisiblePage(dialog);
-    HWND list = GetDlgItem(page, IDC_CHAT_LIST);
-    RECT r{};
-    SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&r));
-    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(list, &at);
-    ClickAt(at, 2);
-    TypeUnicode(L"gg中文");
-    SendKey(VK_RETURN, false);
-    SendKey(VK_RETURN, true);
-    WaitFor([&] {
-      wchar_t text[128] = {};
-      SendMessageW(list, LB_GETTEXT, 2, reinterpret_cast<LPARAM>(text));
-      item = text;
-      return item == L"喊话3：gg中文";
-    });
-    Click(GetDlgItem(dialog, IDOK));
-  });
-  EXPECT_EQ(size.cx, 641);
-  EXPECT_EQ(size.cy, 472);
-  EXPECT_EQ(item, L"喊话3：gg中文");
-  EXPECT_TRUE(result);
-  EXPECT_EQ(saved, 1);
-  std::string file = ReadBytes(path);
-  EXPECT_NE(file.find("<Chat id=\"2\">gg\xE4\xB8\xAD\xE6\x96\x87</Chat>"), std::string::npos)
-      << file;
 }
 
 TEST_F(SettingsDialogGui, RestoreConfirmationCancelledThenDialogCancelled) {

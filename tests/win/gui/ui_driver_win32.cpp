@@ -407,14 +407,6 @@ void KeyDown(int vk) {
 void KeyUp(int vk) {
   SendKey(vk, true);
 }
-void PressKey(int vk) {
-  KeyDown(vk);
-  KeyUp(vk);
-}
-void PressChord(std::initializer_list<int> vks) {
-  for (int vk : vks) KeyDown(vk);
-  for (auto it = std::rbegin(vks); it != std::rend(vks); ++it) KeyUp(*it);
-}
 
 void TypeText(std::u16string_view text) {
   Arm();
@@ -431,15 +423,9 @@ void TypeText(std::u16string_view text) {
   }
 }
 
-void PressKeyIn(HWND control, int vk) {
+void FocusOn(HWND control) {
   BringForward(control);
   ::SetFocus(control);
-  PressKey(vk);
-}
-void PressChordIn(HWND control, std::initializer_list<int> vks) {
-  BringForward(control);
-  ::SetFocus(control);
-  PressChord(vks);
 }
 
 void Click(HWND control) {
