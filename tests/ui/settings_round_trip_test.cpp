@@ -446,7 +446,8 @@ class SettingsRoundTripTest : public uitest::UiTest {
     KeyFileReport report;
     if (!loaded.LoadFromFile(name, c.m_strProfilePath, &report))
       return "the saved file does not load: " + report.fault;
-    if (!loaded.EqualSettings(c)) return "the file loads back different: " + Difference(c, loaded);
+    if (!loaded.EqualSettings(c))
+      return "the file loads back different: " + c.FirstDifference(loaded);
     for (int s = 0; s < CKeyConfig::kSchemes; ++s) {
       unsigned char saved[CKeyConfig::kRuntimeKeyTableSize], read[CKeyConfig::kRuntimeKeyTableSize];
       const int current = c.m_nCurScheme;
@@ -458,26 +459,6 @@ class SettingsRoundTripTest : public uitest::UiTest {
         return "the runtime key table of scheme " + std::to_string(s) + " differs";
     }
     return "";
-  }
-
-  // The first field that differs, for the report.
-  static std::string Difference(const CKeyConfig& a, const CKeyConfig& b) {
-    for (int s = 0; s < CKeyConfig::kSchemes; ++s) {
-      const std::string in = " of scheme " + std::to_string(s);
-      if (a.m_mapHeroSkillKey[s] != b.m_mapHeroSkillKey[s]) return "hero keys" + in;
-      if (a.m_mapItemKey[s] != b.m_mapItemKey[s]) return "item keys" + in;
-      if (a.m_mapMouseKey[s] != b.m_mapMouseKey[s]) return "mouse keys" + in;
-      if (a.m_mapHotKey[s] != b.m_mapHotKey[s]) return "free remaps" + in;
-      if (a.m_ComboKey[s].Key_D != b.m_ComboKey[s].Key_D) return "combination key" + in;
-      if (a.m_nNumComboKeyIndex[s] != b.m_nNumComboKeyIndex[s]) return "keypad preset" + in;
-      if (a.m_nQuickChatIndex[s] != b.m_nQuickChatIndex[s]) return "quick-chat key set" + in;
-      for (const ToggleField& toggle : kToggleFields)
-        if ((a.*toggle.field)[s] != (b.*toggle.field)[s]) return toggle.element + in;
-      for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot)
-        if (a.m_mapQuickChat[s].at(slot) != b.m_mapQuickChat[s].at(slot))
-          return "message " + std::to_string(slot) + in;
-    }
-    return "a switch or an option";
   }
 
   // Drops steps while the sequence still fails: halves, quarters, ... down to single steps,
