@@ -244,7 +244,9 @@ bool Change::ChatKeys(const std::vector<std::string>& a) {
 bool Change::Chat(const std::vector<std::string>& a) {
   int slot;
   if (!Slot(a[1], CKeyConfig::kQuickChatSlots, slot, "quick-chat")) return false;
-  c_.SetQuickChatMsg(s_, slot, a[2]);
+  if (!c_.SetQuickChatMsg(s_, slot, a[2]))
+    return Refused("quick-chat message " + a[1] +
+                   " refused: blanks only with a carriage return cannot be kept by the file");
   std::string kept;
   c_.GetQuickChatMsg(s_, slot, kept);
   done = "quick-chat message " + a[1] + ": \"" + kept + "\"";

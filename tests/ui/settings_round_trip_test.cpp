@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "support/temp_folder.h"
 #include "ui/DlgKeyforgeHelper.h"
 #include "ui/KeySlots.h"
+#include "ui/UiStrings.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -369,39 +372,48 @@ class SettingsRoundTripTest : public uitest::UiTest {
     }
   }
 
-  // Everything the window shows, as the player reads it.
-  static std::vector<std::u16string> Shown(CDlgKeyforgeHelper& dialog) {
-    std::vector<std::u16string> shown;
-    for (const KeyBox& b : AllBoxes()) {
-      const CWnd& page = b.slot.kind == SlotKind::Toggle
-                             ? static_cast<const CWnd&>(dialog.m_pageAdvanced)
-                             : static_cast<const CWnd&>(dialog.m_pageBasic);
-      shown.push_back(u"box " + Utf8ToWide(std::to_string(b.id)) + u": " +
-                      KeyOfText(Text(page, b.id)));
-    }
-    for (const OptionBox& option : kOptionBoxes)
-      shown.push_back(Checked(dialog.m_pageBasic, option.id) ? u"option on" : u"option off");
-    for (int id :
-         {IDC_NUM_COMBO_0, IDC_NUM_COMBO_1, IDC_NUM_COMBO_2, IDC_CHAT_KEYS_DIGIT, IDC_CHAT_KEYS_FN})
-      shown.push_back(Utf8ToWide(std::to_string(id)) +
-                      (Checked(dialog.m_pageAdvanced, id) ? u" checked" : u" unchecked"));
-    for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i)
-      shown.push_back(dialog.m_pageAdvanced.m_lbChat.GetText(i));
-    return shown;
-  }
-
-  // The window shows what the model holds: refilling it from the model changes nothing.
+  // The window shows what the model holds, as a refill from the model would show it.
   static std::string ShownAsModel(CDlgKeyforgeHelper& dialog) {
     const CKeyConfig& c = Config();
-    if (Checked(dialog, IDC_ENABLE_CHECK) != c.m_bEnable) return "the master switch box differs";
-    const std::vector<std::u16string> before = Shown(dialog);
-    dialog.m_pageBasic.RefreshControls();
-    dialog.m_pageAdvanced.RefreshControls();
-    const std::vector<std::u16string> after = Shown(dialog);
-    for (size_t i = 0; i < before.size(); ++i)
-      if (before[i] != after[i])
-        return "the window shows \"" + WideToUtf8(before[i]) + "\", the model \"" +
-               WideToUtf8(after[i]) + "\"";
+    const int s = c.m_nCurScheme;
+    CDlgKeyforgeSetting2& advanced = dialog.m_pageAdvanced;
+    auto differs = [](const std::string& what, bool shown, bool held) {
+      return what + (shown ? " is checked" : " is not checked") + ", the model says " +
+             (held ? "on" : "off");
+    };
+    if (Checked(dialog, IDC_ENABLE_CHECK) != c.m_bEnable)
+      return differs("the master switch", !c.m_bEnable, c.m_bEnable);
+    for (const KeyBox& b : AllBoxes()) {
+      const CWnd& page = b.slot.kind == SlotKind::Toggle
+                             ? static_cast<const CWnd&>(advanced)
+                             : static_cast<const CWnd&>(dialog.m_pageBasic);
+      const std::u16string shown = KeyOfText(Text(page, b.id));
+      const std::u16string held = KeyOfText(KeySlotText(c, b.slot));
+      if (shown != held)
+        return "box " + std::to_string(b.id) + " shows \"" + WideToUtf8(shown) +
+               "\", the model holds \"" + WideToUtf8(held) + "\"";
+    }
+    for (const OptionBox& option : kOptionBoxes)
+      if (Checked(dialog.m_pageBasic, option.id) != (c.*option.field)[s])
+        return differs("option box " + std::to_string(option.id), !(c.*option.field)[s],
+                       (c.*option.field)[s]);
+    const int presets[] = {IDC_NUM_COMBO_0, IDC_NUM_COMBO_1, IDC_NUM_COMBO_2};
+    for (int i = 0; i < CKeyConfig::kPresets; ++i)
+      if (Checked(advanced, presets[i]) != (c.m_nNumComboKeyIndex[s] == i))
+        return differs("preset box " + std::to_string(i), c.m_nNumComboKeyIndex[s] != i,
+                       c.m_nNumComboKeyIndex[s] == i);
+    const bool digits = c.m_nQuickChatIndex[s] == 0;
+    if (Checked(advanced, IDC_CHAT_KEYS_DIGIT) != digits ||
+        Checked(advanced, IDC_CHAT_KEYS_FN) == digits)
+      return std::string("the chat-key radio shows ") + (digits ? "Alt+F1..F8" : "Alt+1..8") +
+             ", the model has the other set";
+    for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i) {
+      std::string message;
+      c.GetQuickChatMsg(s, i, message);
+      if (advanced.m_lbChat.GetText(i) != ChatItemPrefix(i) + Utf8ToWide(message))
+        return "message " + std::to_string(i) + " shows \"" +
+               WideToUtf8(advanced.m_lbChat.GetText(i)) + "\", the model holds \"" + message + "\"";
+    }
     return "";
   }
 
@@ -438,7 +450,7 @@ class SettingsRoundTripTest : public uitest::UiTest {
   }
 
   std::string SavedAndLoaded(CKeyConfig& c) {
-    const std::string path = folder_.File("keys.xml");
+    const std::string path = folder_->File("keys.xml");
     char name[kMaxConfigFileName];
     if (!ConvertConfigPath(Utf8ToWide(path), name) || !c.SaveToFile(name, 1300000000))
       return "the save failed";
@@ -481,7 +493,19 @@ class SettingsRoundTripTest : public uitest::UiTest {
     return steps;
   }
 
-  TempFolder folder_;
+  // The safe save syncs every file to disk; the few thousand saves here go to a memory file
+  // system where there is one.
+  std::unique_ptr<TempFolder> folder_ = [] {
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    if (std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    auto folder = std::make_unique<TempFolder>();
+    if (before)
+      setenv("TMPDIR", kept.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    return folder;
+  }();
 };
 
 unsigned long EnvNumber(const char* name, unsigned long fallback) {
