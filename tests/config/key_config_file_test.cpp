@@ -507,8 +507,9 @@ TEST_F(KeyConfigFile, NumbersClampAsAtoi) {
   };
   for (const auto& [text, value] : keys) {
     SCOPED_TRACE(text);
+    const std::string written = text;
     WriteEdited(CKeyConfig(), [&](TiXmlElement& r) {
-      SetText(Nth(Path(r, 0, {"MouseKey"}), 1), text);
+      SetText(Nth(Path(r, 0, {"MouseKey"}), 1), written);
       SetText(Path(r, 0, {"NumComboKeyIndex"}), "4294967296");
     });
     CKeyConfig loaded;
