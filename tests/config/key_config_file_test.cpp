@@ -481,8 +481,7 @@ TEST_F(KeyConfigFile, BlankMessagesKeepTheirBytes) {
   for (int slot = 0; slot < 4; ++slot) ASSERT_TRUE(config.SetQuickChatMsg(0, slot, blanks[slot]));
   const CKeyConfig loaded = SavedAndLoaded(config, file_, nullptr);
   for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(loaded.m_mapQuickChat[0].at(slot), blanks[slot]);
-  EXPECT_NE(TempFolder::Read(file_).find("<![CDATA[   ]]>"),
-            std::string::npos);
+  EXPECT_NE(TempFolder::Read(file_).find("<![CDATA[   ]]>"), std::string::npos);
 
   WriteEdited(CKeyConfig(),
               [](TiXmlElement& r) { SetText(Nth(Path(r, 0, {"QuickChat"}), 0, "Chat"), "   "); });

@@ -45,7 +45,8 @@ TEST(KeyParse, KeysAsPeopleWriteThem) {
     EXPECT_TRUE(ParseKeyText(text, value));
     EXPECT_EQ(value, expected);
   }
-  for (const char* bad : {"Ctrl+", "Hyper+Q", "F13", "Q+Ctrl", "0x10000", "NUM 10", "QQ", "0x", "0x-1", "08x"}) {
+  for (const char* bad :
+       {"Ctrl+", "Hyper+Q", "F13", "Q+Ctrl", "0x10000", "NUM 10", "QQ", "0x", "0x-1", "08x"}) {
     KeyValue value = 0x1234;
     EXPECT_FALSE(ParseKeyText(bad, value)) << bad;
     EXPECT_EQ(value, 0x1234) << bad;

@@ -112,7 +112,7 @@ std::string Describe(const Step& s) {
       out << "click chat-key radio " << s.a;
       break;
     case Op::Option:
-      out << "click option box " << kOptionBoxes[s.a].id;
+      out << "click option box " << kOptionBoxIds[s.a];
       break;
     case Op::Enable:
       out << "click the master switch";
@@ -179,7 +179,7 @@ Step RandomStep(std::mt19937& random) {
       break;
     case 11:
       s.op = pick(4) ? Op::Option : Op::Enable;
-      s.a = pick(static_cast<int>(kOptionBoxes.size()));
+      s.a = pick(static_cast<int>(kOptionBoxIds.size()));
       break;
     case 12:
       s.op = Op::Scheme;
@@ -314,7 +314,7 @@ class SettingsRoundTripTest : public uitest::UiTest {
         test::Click(Item(advanced, s.a == 0 ? IDC_CHAT_KEYS_DIGIT : IDC_CHAT_KEYS_FN));
         break;
       case Op::Option:
-        test::Click(Item(basic, kOptionBoxes[s.a].id));
+        test::Click(Item(basic, kOptionBoxIds[s.a]));
         break;
       case Op::Enable:
         test::Click(Item(dialog, IDC_ENABLE_CHECK));
@@ -393,10 +393,11 @@ class SettingsRoundTripTest : public uitest::UiTest {
         return "box " + std::to_string(b.id) + " shows \"" + WideToUtf8(shown) +
                "\", the model holds \"" + WideToUtf8(held) + "\"";
     }
-    for (const OptionBox& option : kOptionBoxes)
-      if (Checked(dialog.m_pageBasic, option.id) != (c.*option.field)[s])
-        return differs("option box " + std::to_string(option.id), !(c.*option.field)[s],
-                       (c.*option.field)[s]);
+    for (size_t i = 0; i < kOptionBoxIds.size(); ++i) {
+      const bool on = (c.*kOptionFields[i].field)[s];
+      if (Checked(dialog.m_pageBasic, kOptionBoxIds[i]) != on)
+        return differs("option box " + std::to_string(kOptionBoxIds[i]), !on, on);
+    }
     const int presets[] = {IDC_NUM_COMBO_0, IDC_NUM_COMBO_1, IDC_NUM_COMBO_2};
     for (int i = 0; i < CKeyConfig::kPresets; ++i)
       if (Checked(advanced, presets[i]) != (c.m_nNumComboKeyIndex[s] == i))
@@ -474,7 +475,7 @@ class SettingsRoundTripTest : public uitest::UiTest {
   }
 
   // Drops steps while the sequence still fails: halves, quarters, ... down to single steps,
-  // until no single step can go.
+  // until no single step can go; then drops message bytes the same way.
   std::vector<Step> Shrink(std::vector<Step> steps) {
     for (size_t chunk = steps.size() / 2; chunk >= 1;) {
       bool dropped = false;
@@ -489,6 +490,17 @@ class SettingsRoundTripTest : public uitest::UiTest {
         }
       }
       if (!dropped) chunk /= 2;
+    }
+    // Then the bytes of the messages, one at a time.
+    for (Step& step : steps) {
+      for (size_t i = 0; i < step.text.size();) {
+        const std::string whole = step.text;
+        step.text.erase(i, 1);
+        if (Run(steps).empty()) {
+          step.text = whole;
+          ++i;
+        }
+      }
     }
     return steps;
   }
