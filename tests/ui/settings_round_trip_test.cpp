@@ -19,6 +19,7 @@
 
 #include "config/KeyConfigFields.h"
 #include "keys/KeyText.h"
+#include "platform/headless.h"
 #include "support/temp_folder.h"
 #include "ui/DlgKeyforgeHelper.h"
 #include "ui/KeySlots.h"
@@ -297,15 +298,15 @@ class SettingsRoundTripTest : public uitest::UiTest {
       case Op::PressKey: {
         const Chord& k = kChords[s.b];
         if (k.ctrl && k.alt)
-          test::PressChordIn(box(s.a), {VK_CONTROL, VK_MENU, k.vk});
+          ui::PressChordIn(box(s.a), {VK_CONTROL, VK_MENU, k.vk});
         else if (k.ctrl || k.alt)
-          test::PressChordIn(box(s.a), {k.ctrl ? VK_CONTROL : VK_MENU, k.vk});
+          ui::PressChordIn(box(s.a), {k.ctrl ? VK_CONTROL : VK_MENU, k.vk});
         else
-          test::PressKeyIn(box(s.a), k.vk);
+          ui::PressKeyIn(box(s.a), k.vk);
         break;
       }
       case Op::ClearKey:
-        test::PressKeyIn(box(s.a), VK_DELETE);
+        ui::PressKeyIn(box(s.a), VK_DELETE);
         break;
       case Op::Preset:
         test::Click(Item(advanced, ids[s.a]));
@@ -327,7 +328,7 @@ class SettingsRoundTripTest : public uitest::UiTest {
         test::DoubleClickListItem(list.m_hWnd, s.a);
         SetWindowTextW(list.m_editItem.m_hWnd, u"");
         test::TypeText(Utf8ToWide(s.text));
-        test::PressKey(VK_RETURN);
+        ui::PressKey(VK_RETURN);
         test::PumpMessages();
         break;
       }
