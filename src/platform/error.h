@@ -20,6 +20,7 @@ constexpr unsigned kErrorInvalidName = 123;
 constexpr unsigned kErrorModNotFound = 126;
 constexpr unsigned kErrorProcNotFound = 127;
 constexpr unsigned kErrorBadExeFormat = 193;
+constexpr unsigned kErrorBadFileType = 222;  // not a regular file: a FIFO, socket or device
 constexpr unsigned kErrorResourceDataNotFound = 1812;
 constexpr unsigned kErrorResourceTypeNotFound = 1813;
 constexpr unsigned kErrorResourceNameNotFound = 1814;

@@ -75,9 +75,15 @@ TEST_F(KeyforgeTool, TableIsWhatTheModuleGives) {
   EXPECT_NE(annotated.out.find("0x014  2     item NUM7                   0x3104  Alt + 1"),
             std::string::npos)
       << annotated.out;
+  // A file that is not a key file gives the defaults' table (1); one that cannot be read is an
+  // I/O error (2, as for every command; it was 1 with the defaults' table).
+  TempFolder::Write(file, "not xml");
+  const ToolRun invalid = Keyforge("table " + file);
+  EXPECT_EQ(invalid.code, 1);
+  EXPECT_NE(invalid.out.find("these are the defaults"), std::string::npos);
   const ToolRun missing = Keyforge("table " + folder_.File("missing.xml"));
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.out.find("these are the defaults"), std::string::npos);
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("cannot open the file: no such file"), std::string::npos);
 }
 
 TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {

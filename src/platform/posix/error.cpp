@@ -30,6 +30,7 @@ constexpr ErrorText kErrorTexts[] = {
     {kErrorModNotFound, u"The specified module could not be found."},
     {kErrorProcNotFound, u"The specified procedure could not be found."},
     {kErrorBadExeFormat, u"The file is not a valid application."},
+    {kErrorBadFileType, u"The file is not a regular file (a FIFO, socket or device)."},
     {kErrorResourceDataNotFound, u"The specified image file did not contain a resource section."},
     {kErrorResourceTypeNotFound, u"The specified resource type cannot be found in the image file."},
     {kErrorResourceNameNotFound, u"The specified resource name cannot be found in the image file."},
