@@ -28,9 +28,7 @@ std::string ScratchPath(const char* name) {
                                                   ? std::filesystem::path("/dev/shm")
                                                   : std::filesystem::temp_directory_path();
   static const std::string stem =
-      (folder /
-       ("kf_fuzz_key_file_" + std::to_string(std::random_device()()) + "_"))
-          .string();
+      (folder / ("kf_fuzz_key_file_" + std::to_string(std::random_device()()) + "_")).string();
   return stem + name;
 }
 

@@ -21,7 +21,8 @@ bool ReadBytes(const std::u16string& path, std::string& bytes) {
   if (!file) return false;
   bytes.clear();
   char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) bytes.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+    bytes.append(buffer, n);
   return !std::ferror(file.get());
 }
 

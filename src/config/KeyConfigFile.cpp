@@ -150,17 +150,17 @@ bool ReadKeyFile(std::FILE* file, std::vector<char>& text, size_t& zeroAt, std::
   return true;
 }
 
-// A file TinyXML finds empty although it has bytes: say what it holds instead.
-std::string EmptyDocumentCause(const std::vector<char>& text, size_t zeroAt) {
+// What a file that holds no key configuration has instead, where its bytes show it: nothing,
+// UTF-16 text, or a 0 byte that ends the text early. Empty when nothing stands out.
+std::string ContentCause(const std::vector<char>& text, size_t zeroAt) {
   const auto* u = reinterpret_cast<const unsigned char*>(text.data());
   if (!u[0] && zeroAt == std::string::npos) return "the file is empty";
   if (zeroAt == 1 || (zeroAt == 0 && u[1] != 0) || (u[0] == 0xFF && u[1] == 0xFE) ||
       (u[0] == 0xFE && u[1] == 0xFF))
     return "the file is UTF-16 text; a key file is a byte file";
   if (zeroAt != std::string::npos)
-    return "the text does not begin with markup, and a 0 byte at byte " + std::to_string(zeroAt) +
-           " ends it (binary data?)";
-  return "the text does not begin with markup";
+    return "a 0 byte at byte " + std::to_string(zeroAt) + " ends the text (binary data?)";
+  return "";
 }
 
 class SchemeReader {
@@ -451,17 +451,19 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
   file.reset();
   // TinyXML's parser recurses once per level: a deeper file is refused before it sees it.
   if (!TinyXmlNestingWithin(text.data(), kMaxKeyFileNesting))
-    return reader.Fault(nullptr, "elements nest deeper than " +
-                                     std::to_string(kMaxKeyFileNesting) + " levels");
+    return reader.Fault(
+        nullptr, "elements nest deeper than " + std::to_string(kMaxKeyFileNesting) + " levels");
 
   KeepWhiteSpace keepWhiteSpace;
   auto document = std::make_shared<TiXmlDocument>();
   document->Parse(text.data(), nullptr, TIXML_ENCODING_UNKNOWN);
   if (document->Error()) {
-    reader.Fault(nullptr, std::string("not XML: ") +
-                              (document->ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY
-                                   ? EmptyDocumentCause(text, zeroAt)
-                                   : document->ErrorDesc()));
+    const std::string cause = ContentCause(text, zeroAt);
+    const bool empty = document->ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY;
+    reader.Fault(nullptr, std::string("not XML: ") + (!empty ? document->ErrorDesc()
+                                                      : !cause.empty()
+                                                          ? cause
+                                                          : "the text does not begin with markup"));
     if (report) {
       report->row = document->ErrorRow();
       report->column = document->ErrorCol();
@@ -469,7 +471,11 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
     return false;
   }
   const TiXmlElement* root = document->FirstChildElement("KeyInfo");
-  if (!root) return reader.Fault(document.get(), "no root element <KeyInfo>");
+  if (!root) {
+    const std::string cause = ContentCause(text, zeroAt);
+    return reader.Fault(document.get(),
+                        "no root element <KeyInfo>" + (cause.empty() ? "" : "; " + cause));
+  }
 
   const TiXmlAttribute* first = root->FirstAttribute();
   m_bEnable = first && ParseNumber(first->Value()) == 1;

@@ -74,8 +74,8 @@ const char* NestingWalk::SkipWhiteSpace(const char* p) const {
 
 const char* NestingWalk::ReadName(const char* p) const {
   if (!p || !*p || !(IsAlpha(static_cast<unsigned char>(*p)) || *p == '_')) return nullptr;
-  while (*p && (IsAlphaNum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '-' ||
-                *p == '.' || *p == ':'))
+  while (*p && (IsAlphaNum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '-' || *p == '.' ||
+                *p == ':'))
     ++p;
   return p;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "config/KeyConfig.h"
 #include "config/test_configs.h"
 #include "support/temp_folder.h"
@@ -103,8 +105,10 @@ TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
     EXPECT_EQ(TempFolder::Read(file), before);
   }
+  // --stamp "" and --scheme "" were taken as 0.
   for (const char* args : {"hero 9 Q", "hero 1 Hyper+Q", "bogus 1", "hero 1", "option Foo on",
-                           "hero 1 Shift+Q", "--scheme 5 hero 1 Q"}) {
+                           "hero 1 Shift+Q", "--scheme 5 hero 1 Q", "--scheme '' hero 1 Q",
+                           "--stamp '' hero 1 Q", "--stamp ' 5' hero 1 Q", "--stamp -1 hero 1 Q"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Keyforge("set " + file + " " + args).code, 2);
     EXPECT_EQ(TempFolder::Read(file), before);
@@ -233,6 +237,70 @@ TEST_F(KeyforgeTool, ExplainsAModuleThatDidNotStart) {
                                        folder_.File("lang") + "/KeyforgeHelperRC.res is missing"),
             std::string::npos)
       << TempFolder::Read(err);
+}
+
+// Files and names the tool was not written for, from users who send them in: an I/O error (2)
+// that names its cause, or an invalid file (1); never a hang, a crash or another file.
+TEST_F(KeyforgeTool, HostileFilesAndNames) {
+  std::filesystem::create_directory(folder_.File("folder.xml"));
+  std::system(("mkfifo " + folder_.File("fifo.xml")).c_str());
+  const std::string deep = folder_.File("deep.xml");
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += "<a>";
+  TempFolder::Write(deep, "<KeyInfo><LastSaveTime>1</LastSaveTime>" + nested + "</KeyInfo>");
+  const struct {
+    std::string file;
+    int code;
+    const char* message;
+  } cases[] = {
+      {folder_.File("folder.xml"), 2,
+       "cannot open the file: access denied (no permission, or it is a folder)"},
+      {folder_.File("fifo.xml"), 2, "cannot open the file: not a regular file"},
+      {"/dev/zero", 2, "cannot open the file: not a regular file"},
+      {folder_.File("missing.xml"), 2, "cannot open the file: no such file"},
+      {deep, 1, "elements nest deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"show", "json", "check", "table", "set"}) {
+      SCOPED_TRACE(c.file + " " + command);
+      const std::string extra = std::string(command) == "set" ? " hero 0 Q" : "";
+      const ToolRun run = Keyforge(std::string(command) + " " + c.file + extra);
+      EXPECT_EQ(run.code, c.code);
+      EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << run.err << run.out;
+    }
+  }
+
+  // A name that is not UTF-8 was widened with U+FFFD: set changed the file of that name.
+  const std::string replaced = folder_.File("a\xEF\xBF\xBD.xml");
+  const std::string original = Example("player-letters.xml");
+  std::filesystem::copy_file(original, replaced);
+  for (const char* command : {"show", "set", "table", "xml"}) {
+    SCOPED_TRACE(command);
+    const ToolRun run = Keyforge(std::string(command) + " " + folder_.File("a\xFF.xml") +
+                                 (std::string(command) == "set" ? " hero 0 Num7" : ""));
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("a\\xFF.xml: the file name is not valid UTF-8"), std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(TempFolder::Read(replaced), TempFolder::Read(original));
+
+  // Control characters of a message reach the terminal escaped; JSON is valid UTF-8 whatever
+  // bytes a message holds.
+  // (ESC, a surrogate, an overlong form: printf's octal escapes, as the shell is sh.)
+  ASSERT_EQ(
+      Keyforge("set " + original + " chat 0 \"$(printf '\\033[2J\\355\\240\\200\\340\\200\\257')\"")
+          .code,
+      0);
+  const ToolRun show = Keyforge("show " + original);
+  EXPECT_NE(show.out.find("\"\\x1B[2J\\xED\\xA0\\x80\\xE0\\x80\\xAF\""), std::string::npos)
+      << show.out;
+  EXPECT_EQ(show.out.find('\x1B'), std::string::npos);
+  const ToolRun json = Keyforge("json " + original);
+  ASSERT_EQ(json.code, 0);
+  const auto parsed = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(parsed.is_discarded()) << json.out;
+  const std::string message = parsed["schemes"][0]["quickChat"][0];
+  EXPECT_EQ(message.rfind("\x1B[2J\xEF\xBF\xBD", 0), 0u) << message;
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ bool FileChangeLock::Acquire(const char16_t* path, unsigned timeoutMs) {
   }
   const std::string native = ToNativePath(path);
   const size_t slash = native.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : native.substr(0, slash);
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     SetLastError(errno == ENOENT ? kErrorPathNotFound : kErrorAccessDenied);
