@@ -11,6 +11,8 @@
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
 #include "keys/KeyParse.h"
+#include "keys/KeyText.h"
+#include "platform/error.h"
 
 namespace {
 
@@ -298,6 +300,15 @@ bool Change::Apply(const std::vector<std::string>& args) {
   return Usage("unknown setting \"" + args[0] + "\" (see keyforge --help)");
 }
 
+// Why the safe save failed, from the last error it left.
+std::string SaveFailure() {
+  const unsigned error = plat::GetLastError();
+  if (error == plat::kErrorAccessDenied)
+    return "access denied (the file is read-only, or the file or its folder may not be written, "
+           "or its owner cannot be kept)";
+  return WideToUtf8(plat::FormatErrorMessage(error));
+}
+
 }  // namespace
 
 int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
@@ -338,7 +349,8 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
                 "overwritten, run the command again");
   if (!config.SaveToFile(file.name,
                          stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
-    return Fail(kExitUsage, file.path, "cannot write the file; it is not changed");
+    return Fail(kExitUsage, file.path,
+                "cannot write the file: " + SaveFailure() + "; it is not changed");
   out << Printable(file.path) << ": scheme " << s << ": " << Printable(change.done) << "\n";
   return kExitDone;
 }

@@ -13,6 +13,7 @@ constexpr unsigned kErrorAccessDenied = 5;
 constexpr unsigned kErrorNotEnoughMemory = 8;
 constexpr unsigned kErrorInvalidData = 13;
 constexpr unsigned kErrorSharingViolation = 32;
+constexpr unsigned kErrorDiskFull = 112;
 constexpr unsigned kErrorFileExists = 80;
 constexpr unsigned kErrorInvalidParameter = 87;
 constexpr unsigned kErrorInsufficientBuffer = 122;

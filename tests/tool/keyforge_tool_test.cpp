@@ -14,6 +14,12 @@
 
 namespace {
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  while (times-- > 0) out += text;
+  return out;
+}
+
 struct ToolRun {
   int code;
   std::string out, err;
@@ -257,9 +263,8 @@ TEST_F(KeyforgeTool, HostileFilesAndNames) {
   std::filesystem::create_directory(folder_.File("folder.xml"));
   std::system(("mkfifo " + folder_.File("fifo.xml")).c_str());
   const std::string deep = folder_.File("deep.xml");
-  std::string nested;
-  for (int i = 0; i < 100000; ++i) nested += "<a>";
-  TempFolder::Write(deep, "<KeyInfo><LastSaveTime>1</LastSaveTime>" + nested + "</KeyInfo>");
+  TempFolder::Write(
+      deep, "<KeyInfo><LastSaveTime>1</LastSaveTime>" + Repeat("<a>", 100000) + "</KeyInfo>");
   const struct {
     std::string file;
     int code;
@@ -281,6 +286,17 @@ TEST_F(KeyforgeTool, HostileFilesAndNames) {
       EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << run.err << run.out;
     }
   }
+
+  // A read-only file was replaced; now set refuses it as the Windows build always did.
+  const std::string readOnly = Example("keypad-presets.xml");
+  const std::string unchanged = TempFolder::Read(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  const ToolRun refused = Keyforge("set " + readOnly + " hero 0 Num7");
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("cannot write the file: access denied (the file is read-only"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(TempFolder::Read(readOnly), unchanged);
 
   // A name that is not UTF-8 was widened with U+FFFD: set changed the file of that name.
   const std::string replaced = folder_.File("a\xEF\xBF\xBD.xml");
@@ -313,6 +329,29 @@ TEST_F(KeyforgeTool, HostileFilesAndNames) {
   ASSERT_FALSE(parsed.is_discarded()) << json.out;
   const std::string message = parsed["schemes"][0]["quickChat"][0];
   EXPECT_EQ(message.rfind("\x1B[2J\xEF\xBF\xBD", 0), 0u) << message;
+}
+
+// Racing sets on one file lost updates while each reported success: set now holds a lock
+// around its read-modify-write, so every set that reports success is in the file.
+TEST_F(KeyforgeTool, RacingSetsAllLand) {
+  const std::string file = Example("player-letters.xml");
+  const std::string codes = folder_.File("codes");
+  std::string script;
+  for (int round = 0; round < 3; ++round)
+    for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot)
+      script += "(" + std::string(KF_KEYFORGE_PATH) + " set " + file + " chat " +
+                std::to_string(slot) + " r" + std::to_string(round) + "s" + std::to_string(slot) +
+                " >/dev/null 2>&1; echo $? >>" + codes + ") & ";
+  ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+  CKeyConfig config;
+  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+  const int scheme = config.m_nCurScheme;
+  for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
+    std::string message;
+    config.GetQuickChatMsg(scheme, slot, message);
+    EXPECT_EQ(message.substr(0, 1) + message.substr(2), "rs" + std::to_string(slot)) << message;
+  }
+  EXPECT_EQ(TempFolder::Read(codes), Repeat("0\n", 3 * CKeyConfig::kQuickChatSlots));
 }
 
 }  // namespace

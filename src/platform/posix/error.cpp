@@ -24,6 +24,7 @@ constexpr ErrorText kErrorTexts[] = {
     {kErrorSharingViolation,
      u"The process cannot access the file because it is being used by another process."},
     {kErrorFileExists, u"The file exists."},
+    {kErrorDiskFull, u"There is not enough space on the disk."},
     {kErrorInvalidParameter, u"The parameter is incorrect."},
     {kErrorInsufficientBuffer, u"The data area passed to a system call is too small."},
     {kErrorInvalidName, u"The filename, directory name, or volume label syntax is incorrect."},
