@@ -69,6 +69,7 @@ int TreeDepth(const TiXmlNode* root) {
 }
 
 void CheckNestingWalk(const uint8_t* data, size_t size) {
+  TiXmlBase::SetCondenseWhiteSpace(false);  // as the configuration file code reads
   std::vector<char> text(data, data + size);
   text.resize(size + 1 + kXmlNestingPadding, '\0');
   if (!TinyXmlNestingWithin(text.data(), kMaxKeyFileNesting)) return;
