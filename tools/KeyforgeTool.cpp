@@ -90,7 +90,10 @@ size_t Utf8CharLength(const std::string& text, size_t at) {
   };
   const unsigned c = byte(0);
   if (c < 0x80) return 1;
-  const size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
   if (length == 0) return 0;
   // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
   const unsigned low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;

@@ -107,7 +107,8 @@ Json JsonScheme(const CKeyConfig& c, int s) {
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot) {
     uint32_t pair = CKeyConfig::kNoHotKey;
     c.GetHotKey(s, slot, pair);
-    remaps.push_back(Json{{"slot", slot}, {"src", JsonKey(pair >> 16)}, {"dest", JsonKey(pair & 0xFFFF)}});
+    remaps.push_back(
+        Json{{"slot", slot}, {"src", JsonKey(pair >> 16)}, {"dest", JsonKey(pair & 0xFFFF)}});
   }
   const ComboKeyValue& combo = c.m_ComboKey[s];
   scheme["comboKey"] = Json{{"Key_A", JsonKey(combo.Key_A)},
