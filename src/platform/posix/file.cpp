@@ -116,8 +116,8 @@ void RemoveStaleTemps(const std::string& folder, const std::string& prefix) {
 }
 
 // A new file of our own naming, created with O_EXCL (never someone else's file) and locked for
-// as long as it is open. The system applies the umask to a new file's mode as it always does.
-int CreateTemp(const std::string& prefix, std::string& temp) {
+// as long as it is open. The system applies the umask to `mode` as it always does.
+int CreateTemp(const std::string& prefix, mode_t mode, std::string& temp) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
   std::mt19937 random(seed());
@@ -126,7 +126,7 @@ int CreateTemp(const std::string& prefix, std::string& temp) {
     for (size_t i = 0; i < kTempRandomLength; ++i)
       temp += kLetters[random() % (sizeof kLetters - 1)];
     temp += kTempSuffix;
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       flock(fd, LOCK_EX | LOCK_NB);
       return fd;
@@ -176,9 +176,12 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
   // A file name has at most 255 bytes: a long one is shortened in the temporary name.
   const std::string prefix = folder + "." + base.substr(0, 200) + ".";
   RemoveStaleTemps(folder, prefix.substr(folder.size()));
+  // Private until it has the old file's owner and mode (a reader that opened it earlier would
+  // keep reading); a new file gets the mode that the umask gives.
   std::string temp;
-  const int fd =
-      SaveFailureInjected(SaveStep::CreateTemp) ? (errno = EACCES, -1) : CreateTemp(prefix, temp);
+  const int fd = SaveFailureInjected(SaveStep::CreateTemp)
+                     ? (errno = EACCES, -1)
+                     : CreateTemp(prefix, exists ? 0600 : 0666, temp);
   if (fd < 0) {
     SetLastErrorFromErrno(errno);
     return false;
