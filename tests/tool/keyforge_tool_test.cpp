@@ -291,7 +291,7 @@ TEST_F(KeyforgeTool, HostileFilesAndNames) {
   const std::string readOnly = Example("keypad-presets.xml");
   const std::string unchanged = TempFolder::Read(readOnly);
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-  const ToolRun refused = Keyforge("set " + readOnly + " hero 0 Num7");
+  const ToolRun refused = Keyforge("set " + readOnly + " chat 0 hello");
   EXPECT_EQ(refused.code, 2);
   EXPECT_NE(refused.err.find("cannot write the file: access denied (the file is read-only"),
             std::string::npos)
