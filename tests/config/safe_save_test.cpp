@@ -103,8 +103,11 @@ TEST_F(SafeSave, KeepsTheAttributesOfTheFile) {
   ASSERT_TRUE(::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
   ASSERT_TRUE(Save(file_));
   EXPECT_NE(TempFolder::Read(file_), before_);
-  EXPECT_TRUE(::GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(folder_.Listing(), "keys.xml ");
+  // Wine's ReplaceFileW moves the two files without carrying attributes over; Windows keeps them.
+  if (::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+    GTEST_SKIP() << "under Wine the attributes of a replaced file are not kept";
+  EXPECT_TRUE(::GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 #else
 // Replacing by rename made a new file: root's save left a user's file root-owned, a symbolic
