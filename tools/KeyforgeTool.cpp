@@ -6,9 +6,15 @@
 
 #include "KeyforgeJson.h"
 #include "config/KeyConfigFields.h"
+#include "host/KeyforgeHelperApp.h"
 #include "keys/KeyText.h"
+#include "platform/resource.h"
+#include "resource.h"
+#include "ui/KeySlots.h"
 
-const char* const kSchemeNames[CKeyConfig::kSchemes] = {"第一套方案", "第二套方案", "第三套方案"};
+const char* const kToggleWords[kToggleCount] = {"own health bars", "enemy health bars",
+                                                "remapping on/off", "mouse lock in window mode",
+                                                "quick chat"};
 const char* const kMouseSlotNames[CKeyConfig::kMouseSlots] = {"wheel up", "middle button",
                                                               "wheel down"};
 
@@ -27,6 +33,31 @@ std::string NameFault(const std::string& utf8Path) {
   if (!ExactWide(utf8Path, wide))
     return "the file name is not valid UTF-8; name the file in UTF-8 (or rename it)";
   return "the path does not fit 259 bytes or has no exact spelling in the system code page";
+}
+
+namespace {
+
+// The resource library that the module loads for this program, loaded once; null when the
+// tool has no lang folder beside it.
+plat::ModuleHandle DialogResources() {
+  static const plat::ModuleHandle module = plat::LoadLibraryW(
+      CKeyforgeHelperApp::ResourceLibraryPath(plat::GetModulePath(nullptr)).c_str());
+  return module;
+}
+
+}  // namespace
+
+std::string OptionLabel(size_t option) {
+  plat::DialogTemplate page;
+  if (!DialogResources() || !plat::LoadDialogTemplate(DialogResources(), IDD_SETTING_BASIC, page))
+    return {};
+  const plat::DialogItem* box = page.FindItem(kOptionBoxIds[option]);
+  return box ? WideToUtf8(box->text) : std::string();
+}
+
+std::string SchemeName(int scheme) {
+  if (!DialogResources()) return {};
+  return WideToUtf8(plat::LoadResourceString(DialogResources(), IDS_SCHEME_1 + scheme));
 }
 
 std::string KeyLabel(uint32_t key) {
@@ -73,7 +104,7 @@ std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict
           static_cast<size_t>(conflict.use) - static_cast<size_t>(KeyUse::ShowFBlood);
       if (toggle < std::size(kToggleFields))
         return std::string("already the toggle hotkey ") + kToggleFields[toggle].element + " (" +
-               kToggleFields[toggle].label + ")";
+               kToggleWords[toggle] + ")";
       return "in use";
     }
   }
