@@ -135,6 +135,8 @@ std::string Change::BlockingKey(const KeyValue* keys, int count,
       return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, trigger);
     if (otherSet(keys[i]))
       return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, c_.FindKeyConflict(s_, keys[i]));
+    const KeyConflict mouse = c_.FindMouseKey(s_, keys[i]);
+    if (mouse.use != KeyUse::None) return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, mouse);
   }
   return "a key is in use";
 }
@@ -257,7 +259,9 @@ bool Change::ChatKeys(const std::vector<std::string>& a) {
 bool Change::Chat(const std::vector<std::string>& a) {
   int slot;
   if (!Slot(a[1], CKeyConfig::kQuickChatSlots, slot, "quick-chat")) return false;
-  c_.SetQuickChatMsg(s_, slot, a[2]);
+  if (!c_.SetQuickChatMsg(s_, slot, a[2]))
+    return Refused("quick-chat message " + a[1] +
+                   " refused: blanks only with a carriage return cannot be kept by the file");
   std::string kept;
   c_.GetQuickChatMsg(s_, slot, kept);
   done = "quick-chat message " + a[1] + ": \"" + kept + "\"";
@@ -355,6 +359,12 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
                          stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
     return Fail(kExitUsage, file.path,
                 "cannot write the file: " + SaveFailure() + "; it is not changed");
+  // What was saved must load back as it was set.
+  const ConfigFile saved(file.path);
+  const std::string difference = saved.loaded ? config.FirstDifference(saved.config)
+                                              : "it does not load (" + saved.report.fault + ")";
+  if (!difference.empty())
+    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
   out << Printable(file.path) << ": scheme " << s << ": " << Printable(change.done) << "\n";
   return kExitDone;
 }
