@@ -9,6 +9,7 @@
 
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
+#include "config/KeyUseText.h"
 #include "keys/KeyParse.h"
 
 namespace {
@@ -110,7 +111,7 @@ bool Change::BindKey(const std::string& text, const std::string& what,
   if (!HasKey(key)) {
     set(KEY_NONE, false);
   } else if (!set(key, true)) {
-    return Refused(KeyLabel(key) + " is " + DescribeKeyUse(c_, c_.FindKeyConflict(s_, key)));
+    return Refused(KeyLabel(key) + " is " + KeyUseEnglish(c_, s_, c_.FindKeyConflict(s_, key)));
   }
   done = what + ": " + KeyLabel(key);
   return true;
@@ -121,9 +122,9 @@ std::string Change::BlockingKey(const KeyValue* keys, int count,
   for (int i = 0; i < count; ++i) {
     const KeyConflict trigger = c_.FindTriggerKey(s_, keys[i]);
     if (trigger.use != KeyUse::None)
-      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, trigger);
+      return KeyLabel(keys[i]) + " is " + KeyUseEnglish(c_, s_, trigger);
     if (otherSet(keys[i]))
-      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, c_.FindKeyConflict(s_, keys[i]));
+      return KeyLabel(keys[i]) + " is " + KeyUseEnglish(c_, s_, c_.FindKeyConflict(s_, keys[i]));
   }
   return "a key is in use";
 }

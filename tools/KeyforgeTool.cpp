@@ -4,7 +4,6 @@
 #include <iostream>
 #include <iterator>
 
-#include "config/KeyConfigFields.h"
 #include "keys/KeyText.h"
 
 const char* const kSchemeNames[CKeyConfig::kSchemes] = {"第一套方案", "第二套方案", "第三套方案"};
@@ -26,44 +25,6 @@ std::string KeyLabel(uint32_t key) {
   char code[24];
   std::snprintf(code, sizeof code, "(code 0x%02X)", KeyVk(key));
   return WideToUtf8(text.substr(0, text.size() - 1)) + code;
-}
-
-std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict) {
-  const std::string slot = std::to_string(conflict.slot);
-  switch (conflict.use) {
-    case KeyUse::None:
-      return "free";
-    case KeyUse::NoKey:
-      return "not a key";
-    case KeyUse::Reserved:
-      return "Backspace, Delete and Enter are never bound";
-    case KeyUse::HeroSkill:
-      return "already the hero skill key " + slot;
-    case KeyUse::Item:
-      return "already the item key of slot " + KeyLabel(static_cast<uint32_t>(conflict.slot) << 8);
-    case KeyUse::HotKeyDest:
-      return "already the key of free remap " + slot;
-    case KeyUse::ComboKeyD:
-      return "already the combination key (Key_D)";
-    case KeyUse::NumComboPreset: {
-      std::string keys;
-      for (KeyValue key : config.m_wNumComboPreset[conflict.slot])
-        keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
-      return "one of the keys of keypad preset " + slot + " (" + keys + ")";
-    }
-    case KeyUse::QuickChatSet:
-      return conflict.slot == 0 ? "one of the quick-chat keys Alt + 1 to Alt + 8"
-                                : "one of the quick-chat keys Alt + F1 to Alt + F8";
-    default: {
-      // The toggle uses follow the order of the toggle table.
-      const size_t toggle =
-          static_cast<size_t>(conflict.use) - static_cast<size_t>(KeyUse::ShowFBlood);
-      if (toggle < std::size(kToggleFields))
-        return std::string("already the toggle hotkey ") + kToggleFields[toggle].element + " (" +
-               kToggleFields[toggle].label + ")";
-      return "in use";
-    }
-  }
 }
 
 int Fail(int code, const std::string& file, const std::string& message) {

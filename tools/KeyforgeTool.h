@@ -27,8 +27,6 @@ struct ConfigFile {
 
 // "Q", "CTRL + Alt + Q", "-" for no key, "CTRL + (code 0x7C)" for a key without a name.
 std::string KeyLabel(uint32_t key);
-// Where a key is in use, in words: "hero skill key 2", "keypad preset 1", ...
-std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict);
 extern const char* const kSchemeNames[CKeyConfig::kSchemes];
 extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
 
@@ -40,6 +38,11 @@ int ShowCommand(const ConfigFile& file, std::ostream& out);
 int JsonCommand(const ConfigFile& file, std::ostream& out);
 int CheckCommand(const ConfigFile& file, std::ostream& out);
 int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
+// One scheme as JSON, a scheme taken from JSON, one scheme copied over another (argv: the
+// arguments after FILE).
+int ExportCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out);
+int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
+int CopyCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
 int TableCommand(const std::string& path, const std::string& modulePath, bool raw,
                  std::ostream& out);
 // The platform configuration file (lang\VelaConfig.xml): how it reads, and a lookup.

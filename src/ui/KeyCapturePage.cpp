@@ -67,6 +67,6 @@ void CKeyCapturePage::ShowBoxText(const KeyBox& box, const std::u16string& text)
   SetDlgItemTextW(box.id, text);
 }
 
-void CKeyCapturePage::ShowKeyRefused() {
-  ShowUiMessage(IDS_KEY_IN_USE);
+void CKeyCapturePage::ShowKeyRefused(const KeyConflict& heldBy) {
+  ShowUiMessage(KeyRefusalText(*m_pEditConfig, heldBy));
 }

@@ -34,7 +34,7 @@ class CKeyCapturePage : public plat::CDialog, private IKeyCaptureSite {
  private:
   const KeyBox* FindBox(plat::HWND hwnd) const;
   void ShowBoxText(const KeyBox& box, const std::u16string& text) override;
-  void ShowKeyRefused() override;
+  void ShowKeyRefused(const KeyConflict& heldBy) override;
 
   const KeyBox* m_pBoxes;
   size_t m_nBoxes;

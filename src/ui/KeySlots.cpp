@@ -215,12 +215,15 @@ void ClearKeySlot(CKeyConfig& config, KeySlot slot) {
   SetKeySlot(config, slot, KEY_NONE, false);
 }
 
-CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key) {
+CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key,
+                              KeyConflict* heldBy) {
   if (key.isClear) {
     ClearKeySlot(config, slot);
     return CaptureResult::Cleared;
   }
   if (StoreKeySlot(config, slot, key.value)) return CaptureResult::Stored;
+  // Asked before the slot is emptied: the slot itself may be what holds the key.
+  if (heldBy) *heldBy = config.FindKeyConflict(-1, key.value);
   ClearKeySlot(config, slot);
   return CaptureResult::Refused;
 }

@@ -62,7 +62,9 @@ enum class CaptureResult { Cleared, Stored, Refused };
 
 // A captured key press in a box: a clear key empties the slot; otherwise the key is stored, or
 // refused, and then the slot loses its old key as well (the user is told to choose another).
-CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key);
+// A refusal sets `heldBy` (when given) to the binding that holds the key.
+CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key,
+                              KeyConflict* heldBy = nullptr);
 
 // The six option switches of the basic page: check box and per-scheme field.
 struct OptionBox {

@@ -1,5 +1,7 @@
 #include "ui/UiStrings.h"
 
+#include "config/KeyUseText.h"
+#include "keys/KeyText.h"
 #include "lang/Lang.h"
 #include "platform/afx.h"
 #include "resource.h"
@@ -14,7 +16,19 @@ std::u16string LoadFontFace(const char16_t* key, const char16_t* fallback) {
 }
 
 void ShowUiMessage(unsigned id) {
-  plat::AfxMessageBox(LoadUiString(id), plat::MB_OK, 0);
+  ShowUiMessage(LoadUiString(id));
+}
+
+void ShowUiMessage(const std::u16string& text) {
+  plat::AfxMessageBox(text, plat::MB_OK, 0);
+}
+
+std::u16string KeyRefusalText(const CKeyConfig& config, const KeyConflict& heldBy) {
+  const KeyUseText use = DescribeKeyUse(config, -1, heldBy);
+  const std::u16string binding =
+      FillUseText(LoadUiString(use.stringId), use.slot + 1, Utf8ToWide(use.keys));
+  return LoadUiString(IDS_KEY_IN_USE) + u"\n" +
+         FillUseText(LoadUiString(IDS_KEY_HELD_BY), 0, binding);
 }
 
 std::u16string ChatItemPrefix(int index) {

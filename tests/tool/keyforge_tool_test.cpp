@@ -85,7 +85,7 @@ TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
   const std::string before = TempFolder::Read(file);
   const std::pair<std::string, std::string> refused[] = {
       {"hero 1 Q", "Q is already the hero skill key 0 in scheme 0"},
-      {"item 7 \"alt+f3\"", "one of the quick-chat keys Alt + F1 to Alt + F8"},
+      {"item 7 \"alt+f3\"", "one of the quick-chat keys Alt + F1 ~ Alt + F8"},
       {"toggle ShowFBlood Ctrl+H", "already the combination key"},
       {"preset 1", "Alt + Z is already the item key of slot NUM7"},
       {"--scheme 1 hero 0 S", "S is already the hero skill key 1 in scheme 1"},
