@@ -171,6 +171,39 @@ const std::array<RecommendedKey, 15> kRecommendedKeys = {{
     {IDC_ITEM_NUM2, Item(kNumpad2), 0x3604, u"Alt+6"},
 }};
 
+KeyConflict SlotUse(KeySlot slot) {
+  switch (slot.kind) {
+    case SlotKind::HeroSkill:
+      return {KeyUse::HeroSkill, slot.slot};
+    case SlotKind::Item:
+      return {KeyUse::Item, slot.slot};
+    case SlotKind::RemapDest:
+      return {KeyUse::HotKeyDest, slot.slot};
+    case SlotKind::ComboD:
+      return {KeyUse::ComboKeyD, -1};
+    case SlotKind::Toggle:
+      switch (static_cast<ToggleSlot>(slot.slot)) {
+        case kToggleShowFBlood:
+          return {KeyUse::ShowFBlood, -1};
+        case kToggleShowEBlood:
+          return {KeyUse::ShowEBlood, -1};
+        case kToggleHotkeyContrl:
+          return {KeyUse::HotkeyContrl, -1};
+        case kToggleWinLockMouse:
+          return {KeyUse::WinLockMouse, -1};
+        case kToggleQuickChat:
+          return {KeyUse::QuickChatKey, -1};
+      }
+      break;
+    case SlotKind::Mouse:
+    case SlotKind::RemapSrc:
+    case SlotKind::ComboB:
+    case SlotKind::ComboC:
+      break;
+  }
+  return {};
+}
+
 KeyValue ReadKeySlot(const CKeyConfig& config, KeySlot slot) {
   KeyValue value = KEY_NONE;
   switch (slot.kind) {

@@ -46,6 +46,10 @@ struct KeyBox {
 extern const std::array<KeyBox, 28> kBasicKeyBoxes;
 extern const std::array<KeyBox, 5> kToggleKeyBoxes;
 
+// The trigger key a slot holds as the conflict rules name it (use None for a remap's Src half,
+// the combination's B and C keys and the mouse slots, which trigger nothing).
+KeyConflict SlotUse(KeySlot slot);
+
 // The value a box shows, from the current scheme.
 KeyValue ReadKeySlot(const CKeyConfig& config, KeySlot slot);
 // The display text of that value (empty for a key without a name, KEY_NONE among them).

@@ -23,12 +23,46 @@ void ShowUiMessage(const std::u16string& text) {
   plat::AfxMessageBox(text, plat::MB_OK, 0);
 }
 
+namespace {
+
+// Where a key is used, in the dialog's words (slots counted from 1, as its labels do).
+std::u16string UseText(const CKeyConfig& config, const KeyConflict& use) {
+  const KeyUseText text = DescribeKeyUse(config, -1, use);
+  return FillUseText(LoadUiString(text.stringId), text.slot + 1, Utf8ToWide(text.keys));
+}
+
+}  // namespace
+
 std::u16string KeyRefusalText(const CKeyConfig& config, const KeyConflict& heldBy) {
-  const KeyUseText use = DescribeKeyUse(config, -1, heldBy);
-  const std::u16string binding =
-      FillUseText(LoadUiString(use.stringId), use.slot + 1, Utf8ToWide(use.keys));
   return LoadUiString(IDS_KEY_IN_USE) + u"\n" +
-         FillUseText(LoadUiString(IDS_KEY_HELD_BY), 0, binding);
+         FillUseText(LoadUiString(IDS_KEY_HELD_BY), 0, UseText(config, heldBy));
+}
+
+std::u16string KeyBoxToolTip(const CKeyConfig& config, KeySlot slot, const std::u16string& text) {
+  std::u16string binding;
+  switch (slot.kind) {
+    case SlotKind::RemapSrc:
+      binding = FillUseText(LoadUiString(IDS_BOX_REMAP_SRC), slot.slot + 1, std::u16string());
+      break;
+    case SlotKind::ComboB:
+    case SlotKind::ComboC:
+      binding = FillUseText(LoadUiString(IDS_BOX_COMBO_KEY), slot.kind == SlotKind::ComboB ? 1 : 2,
+                            std::u16string());
+      break;
+    case SlotKind::Mouse: {
+      const unsigned names[] = {IDS_MAP_WHEEL_UP, IDS_MAP_MIDDLE, IDS_MAP_WHEEL_DOWN};
+      binding = FillUseText(LoadUiString(IDS_BOX_MOUSE), 0, LoadUiString(names[slot.slot % 3]));
+      break;
+    }
+    case SlotKind::HeroSkill:
+    case SlotKind::Item:
+    case SlotKind::RemapDest:
+    case SlotKind::ComboD:
+    case SlotKind::Toggle:
+      binding = UseText(config, SlotUse(slot));
+      break;
+  }
+  return text.empty() ? binding : text + u"\n" + binding;
 }
 
 std::u16string ChatItemPrefix(int index) {
