@@ -150,10 +150,12 @@ bool ElementBinding(const CKeyConfig& c, int s, const Texts& t, const std::strin
     b = {key, "remap", t.Fill(IDS_MAP_REMAP, 0, KeyLabel(value >> 16) + "→" + KeyLabel(key)),
          Mark::Bound};
   } else if (element == "ComboKey") {
+    // What pressing Key_D gives: B together with C (those of them that hold a key).
     const ComboKeyValue& combo = c.m_ComboKey[s];
-    b = {key, "combo",
-         t.Fill(IDS_MAP_COMBO, 0, KeyLabel(combo.Key_B) + "+" + KeyLabel(combo.Key_C)),
-         Mark::Bound};
+    std::string keys;
+    for (KeyValue part : {combo.Key_B, combo.Key_C})
+      if (HasKey(part)) keys += (keys.empty() ? "" : "+") + KeyLabel(part);
+    b = {key, "combo", t.Fill(IDS_MAP_COMBO, 0, keys), Mark::Bound};
   } else {
     const auto toggle = std::find_if(std::begin(kToggleFields), std::end(kToggleFields),
                                      [&](const ToggleField& f) { return element == f.element; });

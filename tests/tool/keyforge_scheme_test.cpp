@@ -10,29 +10,12 @@
 
 #include "config/KeyConfig.h"
 #include "config/test_configs.h"
-#include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-class KeyforgeScheme : public ::testing::Test {
+class KeyforgeScheme : public KeyforgeToolTest {
  protected:
-  // Runs keyforge with `args` (already quoted for the shell).
-  ToolRun Keyforge(const std::string& args) {
-    const std::string out = folder_.File("out"), err = folder_.File("err");
-    const std::string code = folder_.File("code");
-    std::system((std::string(KF_KEYFORGE_PATH) + " " + args + " >" + out + " 2>" + err +
-                 "; echo $? >" + code)
-                    .c_str());
-    ToolRun run{std::atoi(TempFolder::Read(code).c_str()), TempFolder::Read(out),
-                TempFolder::Read(err)};
-    for (const std::string& file : {out, err, code}) std::filesystem::remove(file);
-    return run;
-  }
   std::string Save(const CKeyConfig& config, const std::string& name) {
     const std::string file = folder_.File(name);
     EXPECT_TRUE(CKeyConfig(config).SaveToFile(SystemName(file).c_str(), config.m_nLastSaveTime));
@@ -52,8 +35,6 @@ class KeyforgeScheme : public ::testing::Test {
     config.BuildRuntimeKeyTable(reinterpret_cast<unsigned char*>(table.data()));
     return table;
   }
-
-  TempFolder folder_;
 };
 
 // Every scheme of a full configuration, with a message cut inside a character: exported,

@@ -8,36 +8,17 @@
 
 #include "config/KeyConfig.h"
 #include "config/test_configs.h"
-#include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-class KeyforgeTool : public ::testing::Test {
+class KeyforgeTool : public KeyforgeToolTest {
  protected:
-  // Runs keyforge with `args` (already quoted for the shell).
-  ToolRun Keyforge(const std::string& args) {
-    const std::string out = folder_.File("out"), err = folder_.File("err");
-    const std::string code = folder_.File("code");
-    std::system((std::string(KF_KEYFORGE_PATH) + " " + args + " >" + out + " 2>" + err +
-                 "; echo $? >" + code)
-                    .c_str());
-    ToolRun run{std::atoi(TempFolder::Read(code).c_str()), TempFolder::Read(out),
-                TempFolder::Read(err)};
-    for (const std::string& file : {out, err, code}) std::filesystem::remove(file);
-    return run;
-  }
   std::string Example(const std::string& name) {
     const std::string copy = folder_.File(name);
     std::filesystem::copy_file(std::string(KF_SOURCE_DIR) + "/examples/" + name, copy);
     return copy;
   }
-
-  TempFolder folder_;
 };
 
 TEST_F(KeyforgeTool, ShowsJsonAndChecksTheExamples) {
