@@ -5,9 +5,10 @@
 // Screenshots: with KF_SCREENSHOT_DIR set, the user thread writes <name>.ready holding the
 // window's geometry ("WxH+X+Y"), and waits for <name>.done; the test stage takes the picture
 // in between.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <commctrl.h>  // after windows.h
 
 #include <cstdio>
 #include <cstdlib>
