@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
   }
 
   const double pugi = contenders[2].best;
-  std::printf("file: %s, %.2f MB, %zu characters, %zu elements; best of %d rounds, CPU time\n", path.c_str(),
-              megabytes, chars, elements, rounds);
+  std::printf("file: %s, %.2f MB, %zu characters, %zu elements; best of %d rounds, CPU time\n",
+              path.c_str(), megabytes, chars, elements, rounds);
   std::printf("%-28s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
   for (const Contender& c : contenders)
     std::printf("%-28s %9.2f %9.1f %11.2fx\n", c.name, c.best * 1e3, megabytes / c.best,

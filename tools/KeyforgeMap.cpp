@@ -344,7 +344,7 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
       << Number(height) << "\" viewBox=\"0 0 " << Number(width) << " " << Number(height)
       << "\" font-family=\"WenQuanYi Micro Hei, sans-serif\">\n"
       << kStyle << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  std::string title = file.path + " — " + kSchemeNames[s];
+  std::string title = file.path + " — " + SchemeName(s);
   if (s == file.config.m_nCurScheme) title += t.Get(IDS_MAP_CURRENT);
   svg << TextLine("title", kLeft, 32, 20, width - 2 * kLeft, title);
 
@@ -434,20 +434,15 @@ int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out)
   if (!output.empty() && !png &&
       !(output.size() > 4 && output.compare(output.size() - 4, 4, ".svg") == 0))
     return Fail(kExitUsage, "", "map writes OUT.svg or OUT.png");
-  if (!file.nameOk) return Fail(kExitUsage, file.path, "the path cannot be named exactly");
-  if (!file.report.opened) return Fail(kExitUsage, file.path, "cannot open the file");
-  if (!file.loaded)
-    return Fail(kExitRefused, file.path,
-                "does not load (" + file.report.fault + "); see keyforge check");
+  if (const int code = NeedLoaded(file)) return code;
   // The labels are the module's own texts, from its resource library beside this program.
-  const std::u16string library =
-      CKeyforgeHelperApp::ResourceLibraryPath(plat::GetModulePath(nullptr));
-  const plat::ModuleHandle resources = plat::LoadLibraryW(library.c_str());
-  if (!resources)
-    return Fail(kExitUsage, "",
-                "the resource library " + WideToUtf8(library) +
-                    " is missing (keep the build's lang folder beside this tool)");
-  const std::string svg = SchemeMapSvg(file, file.config.ResolveScheme(scheme), resources);
+  if (!DialogResources())
+    return Fail(
+        kExitUsage, "",
+        "the resource library " +
+            WideToUtf8(CKeyforgeHelperApp::ResourceLibraryPath(plat::GetModulePath(nullptr))) +
+            " is missing (keep the build's lang folder beside this tool)");
+  const std::string svg = SchemeMapSvg(file, file.config.ResolveScheme(scheme), DialogResources());
   if (output.empty()) {
     out << svg;
     return kExitDone;

@@ -339,15 +339,6 @@ bool ParseScheme(int argc, char** argv, int at, int& scheme) {
   return true;
 }
 
-int NeedLoaded(const ConfigFile& file) {
-  if (!file.nameOk) return Fail(kExitUsage, file.path, "the path cannot be named exactly");
-  if (!file.report.opened) return Fail(kExitUsage, file.path, "cannot open the file");
-  if (!file.loaded)
-    return Fail(kExitRefused, file.path,
-                "does not load (" + file.report.fault + "); see keyforge check");
-  return kExitDone;
-}
-
 // Takes the values into scheme `s` of the file and saves it the module's way, or leaves the file
 // as it is when a value is refused (unless `partial`). The saved file is read back: the scheme
 // must come back as it was put.

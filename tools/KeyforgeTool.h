@@ -5,7 +5,9 @@
 #include <string>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFields.h"
 #include "config/KeyConfigFile.h"
+#include "platform/module.h"
 
 // Exit codes.
 constexpr int kExitDone = 0;
@@ -27,11 +29,21 @@ struct ConfigFile {
 
 // "Q", "CTRL + Alt + Q", "-" for no key, "CTRL + (code 0x7C)" for a key without a name.
 std::string KeyLabel(uint32_t key);
-extern const char* const kSchemeNames[CKeyConfig::kSchemes];
+// What each toggle hotkey switches, in the order of kToggleFields.
+extern const char* const kToggleWords[kToggleCount];
 extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
+// Texts of the settings dialog, from the resource library in the lang folder beside this tool
+// (as the module finds it): the check box label of row `option` of kOptionFields, and the name
+// of scheme 0 to 2. Empty when the library is not there.
+std::string OptionLabel(size_t option);
+std::string SchemeName(int scheme);
+// That resource library, loaded once; null when the tool has no lang folder beside it.
+plat::ModuleHandle DialogResources();
 
 // "keyforge: FILE: message" on standard error; returns `code`.
 int Fail(int code, const std::string& file, const std::string& message);
+// kExitDone for a file that loaded; else the exit code of why not, said as Fail says it.
+int NeedLoaded(const ConfigFile& file);
 
 // The commands. Each returns its exit code.
 int ShowCommand(const ConfigFile& file, std::ostream& out);
