@@ -40,10 +40,12 @@
 #define IDS_USE_QUICK_CHAT_KEY 161
 #define IDS_USE_NUM_COMBO 162
 #define IDS_USE_CHAT_SET 163
-// What the key boxes that hold no trigger key edit (their tooltips).
-#define IDS_BOX_REMAP_SRC 164
-#define IDS_BOX_COMBO_KEY 165
-#define IDS_BOX_MOUSE 166
+#define IDS_USE_WHEEL_UP 164
+#define IDS_USE_MIDDLE 165
+#define IDS_USE_WHEEL_DOWN 166
+// What the key boxes that hold no key of a conflict edit (their tooltips).
+#define IDS_BOX_REMAP_SRC 167
+#define IDS_BOX_COMBO_KEY 168
 // Labels of the keyboard picture (keyforge map).
 #define IDS_MAP_HERO 170
 #define IDS_MAP_ITEM 171

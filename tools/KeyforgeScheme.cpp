@@ -307,9 +307,6 @@ void ApplyScheme(CKeyConfig& c, int s, const SchemeValues& v, std::vector<std::s
   for (int i = 0; i < CKeyConfig::kItemSlots; ++i)
     bind(std::string("item.") + kItemNames[i], v.item[i],
          [&](bool check) { return c.SetItemKey(s, c.m_nItemSlotVk[i], v.item[i], check); });
-  for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
-    bind(std::string("mouse.") + kMouseNames[slot], v.mouse[slot],
-         [&](bool check) { return c.SetMouseKey(s, slot, v.mouse[slot], check); });
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot)
     bind("remap." + std::to_string(slot) + ".dest", v.remap[slot] & 0xFFFF,
          [&](bool check) { return c.SetHotKey(s, slot, v.remap[slot], check); });
@@ -320,13 +317,20 @@ void ApplyScheme(CKeyConfig& c, int s, const SchemeValues& v, std::vector<std::s
     bind(std::string("toggle.") + kToggleFields[i].element, v.toggle[i],
          [&](bool check) { return (c.*kToggleFields[i].set)(s, v.toggle[i], check); });
 
+  // The mouse keys last, so that a key that both a mouse slot and a trigger key hold (which the
+  // rules refuse either way round) is reported as the mouse key's.
+  for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
+    bind(std::string("mouse.") + kMouseNames[slot], v.mouse[slot],
+         [&](bool check) { return c.SetMouseKey(s, slot, v.mouse[slot], check); });
+
   for (size_t i = 0; i < std::size(kOptionFields); ++i)
     (c.*kOptionFields[i].field)[s] = v.option[i];
   for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
     if (v.chat[slot].size() > CKeyConfig::kQuickChatMaxBytes)
       refused.push_back("chat." + std::to_string(slot) + ": longer than " +
                         std::to_string(CKeyConfig::kQuickChatMaxBytes) + " bytes (cut if taken)");
-    c.SetQuickChatMsg(s, slot, v.chat[slot]);
+    if (!c.SetQuickChatMsg(s, slot, v.chat[slot]))
+      refused.push_back("chat." + std::to_string(slot) + ": a message the file cannot keep");
   }
 }
 
@@ -353,9 +357,12 @@ int TakeScheme(ConfigFile& file, int s, const SchemeValues& v, bool partial, std
                     " value(s) refused; the file is not changed (--partial takes the rest)");
   if (!file.config.SaveToFile(file.name, file.config.m_nLastSaveTime))
     return Fail(kExitUsage, file.path, "cannot write the file; it is not changed");
-  ConfigFile saved(file.path);
-  if (!saved.loaded || SchemeJson(saved.config, s) != SchemeJson(file.config, s))
-    return Fail(kExitUsage, file.path, "the saved file does not read back as written");
+  // What was saved must load back as it was taken, as after set.
+  const ConfigFile saved(file.path);
+  const std::string difference = saved.loaded ? file.config.FirstDifference(saved.config)
+                                              : "it does not load (" + saved.report.fault + ")";
+  if (!difference.empty())
+    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
   out << file.path << ": scheme " << s << " "
       << (refused.empty() ? "taken whole" : "taken without the refused values") << "\n";
   return refused.empty() ? kExitDone : kExitRefused;

@@ -125,6 +125,8 @@ std::string Change::BlockingKey(const KeyValue* keys, int count,
       return KeyLabel(keys[i]) + " is " + KeyUseEnglish(c_, s_, trigger);
     if (otherSet(keys[i]))
       return KeyLabel(keys[i]) + " is " + KeyUseEnglish(c_, s_, c_.FindKeyConflict(s_, keys[i]));
+    const KeyConflict mouse = c_.FindMouseKey(s_, keys[i]);
+    if (mouse.use != KeyUse::None) return KeyLabel(keys[i]) + " is " + KeyUseEnglish(c_, s_, mouse);
   }
   return "a key is in use";
 }
@@ -247,7 +249,9 @@ bool Change::ChatKeys(const std::vector<std::string>& a) {
 bool Change::Chat(const std::vector<std::string>& a) {
   int slot;
   if (!Slot(a[1], CKeyConfig::kQuickChatSlots, slot, "quick-chat")) return false;
-  c_.SetQuickChatMsg(s_, slot, a[2]);
+  if (!c_.SetQuickChatMsg(s_, slot, a[2]))
+    return Refused("quick-chat message " + a[1] +
+                   " refused: blanks only with a carriage return cannot be kept by the file");
   std::string kept;
   c_.GetQuickChatMsg(s_, slot, kept);
   done = "quick-chat message " + a[1] + ": \"" + kept + "\"";
@@ -330,6 +334,12 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   if (!config.SaveToFile(file.name,
                          stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
     return Fail(kExitUsage, file.path, "cannot write the file; it is not changed");
+  // What was saved must load back as it was set.
+  const ConfigFile saved(file.path);
+  const std::string difference = saved.loaded ? config.FirstDifference(saved.config)
+                                              : "it does not load (" + saved.report.fault + ")";
+  if (!difference.empty())
+    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
   out << file.path << ": scheme " << s << ": " << change.done << "\n";
   return kExitDone;
 }

@@ -60,6 +60,13 @@ KeyUseText DescribeKeyUse(const CKeyConfig& config, int scheme, const KeyConflic
     case KeyUse::NumComboPreset:
       return {IDS_USE_NUM_COMBO, "one of the keys of keypad preset %d (%s)", slot,
               KeyList(config.m_wNumComboPreset[slot], CKeyConfig::kItemSlots)};
+    case KeyUse::MouseKey: {
+      const unsigned ids[] = {IDS_USE_WHEEL_UP, IDS_USE_MIDDLE, IDS_USE_WHEEL_DOWN};
+      const char* const names[] = {"wheel up", "middle button", "wheel down"};
+      return {ids[slot],
+              "already the mouse key %s (a key a mouse slot holds triggers nothing else)", -1,
+              names[slot]};
+    }
     case KeyUse::QuickChatSet: {
       const int s = config.ResolveScheme(scheme);
       const KeyValue* keys = slot == 0 ? config.m_wChatKeyDigit[s] : config.m_wChatKeyFn[s];

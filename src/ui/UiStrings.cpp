@@ -49,13 +49,9 @@ std::u16string KeyBoxToolTip(const CKeyConfig& config, KeySlot slot, const std::
       binding = FillUseText(LoadUiString(IDS_BOX_COMBO_KEY), slot.kind == SlotKind::ComboB ? 1 : 2,
                             std::u16string());
       break;
-    case SlotKind::Mouse: {
-      const unsigned names[] = {IDS_MAP_WHEEL_UP, IDS_MAP_MIDDLE, IDS_MAP_WHEEL_DOWN};
-      binding = FillUseText(LoadUiString(IDS_BOX_MOUSE), 0, LoadUiString(names[slot.slot % 3]));
-      break;
-    }
     case SlotKind::HeroSkill:
     case SlotKind::Item:
+    case SlotKind::Mouse:
     case SlotKind::RemapDest:
     case SlotKind::ComboD:
     case SlotKind::Toggle:
