@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "KeyforgeGuard.h"
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
 #include "config/KeyUseText.h"
@@ -343,27 +344,28 @@ bool ParseScheme(int argc, char** argv, int at, int& scheme) {
   return true;
 }
 
-// Takes the values into scheme `s` of the file and saves it the module's way, or leaves the file
-// as it is when a value is refused (unless `partial`). The saved file is read back: the scheme
-// must come back as it was put.
-int TakeScheme(ConfigFile& file, int s, const SchemeValues& v, bool partial, std::ostream& out) {
+// Takes the values `source` makes from the file as read into scheme `s` and saves the file the
+// module's way, under the same guard and check as set; or leaves the file as it is when a value
+// is refused (unless `partial`).
+int TakeScheme(ConfigFile& file, int s,
+               const std::function<SchemeValues(const CKeyConfig&)>& source, bool partial,
+               std::ostream& out) {
+  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
+  SaveGuard guard;
+  std::string why;
+  if (!guard.Lock(file, why)) return Fail(kExitUsage, file.path, why);
+  if (const int code = NeedLoaded(file)) return code;
+  const SchemeValues values = source(file.config);
   std::vector<std::string> refused;
-  ApplyScheme(file.config, s, v, refused);
+  ApplyScheme(file.config, s, values, refused);
   for (const std::string& line : refused)
-    std::cerr << "keyforge: " << file.path << ": refused " << line << "\n";
+    std::cerr << "keyforge: " << Printable(file.path) << ": refused " << line << "\n";
   if (!refused.empty() && !partial)
     return Fail(kExitRefused, file.path,
                 std::to_string(refused.size()) +
                     " value(s) refused; the file is not changed (--partial takes the rest)");
-  if (!file.config.SaveToFile(file.name, file.config.m_nLastSaveTime))
-    return Fail(kExitUsage, file.path, "cannot write the file; it is not changed");
-  // What was saved must load back as it was taken, as after set.
-  const ConfigFile saved(file.path);
-  const std::string difference = saved.loaded ? file.config.FirstDifference(saved.config)
-                                              : "it does not load (" + saved.report.fault + ")";
-  if (!difference.empty())
-    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
-  out << file.path << ": scheme " << s << " "
+  if (const int code = SaveAndCompare(file, guard, file.config.m_nLastSaveTime)) return code;
+  out << Printable(file.path) << ": scheme " << s << " "
       << (refused.empty() ? "taken whole" : "taken without the refused values") << "\n";
   return refused.empty() ? kExitDone : kExitRefused;
 }
@@ -420,18 +422,19 @@ int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   SchemeValues values;
   SchemeReader reader;
   if (!reader.Read(j, values)) return Fail(kExitUsage, input, reader.error);
-  if (const int code = NeedLoaded(file)) return code;
-  return TakeScheme(file, scheme, values, partial, out);
+  return TakeScheme(
+      file, scheme, [&](const CKeyConfig&) { return values; }, partial, out);
 }
 
 int CopyCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   int from = -1, to = -1;
   if (argc != 2 || !ParseScheme(argc, argv, 0, from) || !ParseScheme(argc, argv, 1, to))
     return Fail(kExitUsage, "", "copy FILE FROM TO (schemes 0, 1 or 2)");
-  if (const int code = NeedLoaded(file)) return code;
-  SchemeValues values;
-  SchemeReader reader;
-  if (!reader.Read(SchemeJson(file.config, from), values))
-    return Fail(kExitUsage, file.path, reader.error);
-  return TakeScheme(file, to, values, false, out);
+  // The scheme as export writes it, read as import reads it.
+  auto exported = [from](const CKeyConfig& config) {
+    SchemeValues values;
+    SchemeReader().Read(SchemeJson(config, from), values);
+    return values;
+  };
+  return TakeScheme(file, to, exported, false, out);
 }

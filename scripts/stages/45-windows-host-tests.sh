@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The key, configuration and host tests as a Windows program (x86_64 build of stage 30) under
 # wine64, with the Chinese system code page: the module loaded as a DLL, the file save through
-# MoveFileExW, TinyXML cross-built from Debian's source.
+# ReplaceFileW, TinyXML cross-built from Debian's source.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export KF_ROOT=$root KF_BUILD_WIN64=${KF_BUILD_WIN64:-$root/build/win-x86_64}

@@ -169,16 +169,17 @@ class CKeyConfig {
   // keep their meaning, and a copy stays exact.
   class TakingStored {
    public:
-    explicit TakingStored(CKeyConfig& config) : config_(config), before_(config.m_bTakingStored) {
+    explicit TakingStored(CKeyConfig& config)
+        : m_config(config), m_bBefore(config.m_bTakingStored) {
       config.m_bTakingStored = true;
     }
-    ~TakingStored() { config_.m_bTakingStored = before_; }
+    ~TakingStored() { m_config.m_bTakingStored = m_bBefore; }
     TakingStored(const TakingStored&) = delete;
     TakingStored& operator=(const TakingStored&) = delete;
 
    private:
-    CKeyConfig& config_;
-    bool before_;
+    CKeyConfig& m_config;
+    bool m_bBefore;
   };
   bool MouseKeysCount() const { return !m_bTakingStored; }
 

@@ -2,6 +2,7 @@
 // KeyInfo, scheme 0 directly in it and schemes 1 and 2 in KeyInfo_1 and KeyInfo_2.
 #include "config/KeyConfigFile.h"
 #include "config/KeyConfigFields.h"
+#include "config/XmlNesting.h"
 
 #include <tinyxml.h>
 
@@ -14,8 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "keys/KeyText.h"
 #include "platform/codepage.h"
+#include "platform/error.h"
 #include "platform/file.h"
+#include "platform/widefile.h"
 
 namespace {
 
@@ -66,15 +70,15 @@ uint32_t ParseStamp(const char* text) {
 // TinyXML condenses white space in text by default; the messages must keep theirs.
 class KeepWhiteSpace {
  public:
-  KeepWhiteSpace() : previous_(TiXmlBase::IsWhiteSpaceCondensed()) {
+  KeepWhiteSpace() : m_bPrevious(TiXmlBase::IsWhiteSpaceCondensed()) {
     TiXmlBase::SetCondenseWhiteSpace(false);
   }
-  ~KeepWhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(previous_); }
+  ~KeepWhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(m_bPrevious); }
   KeepWhiteSpace(const KeepWhiteSpace&) = delete;
   KeepWhiteSpace& operator=(const KeepWhiteSpace&) = delete;
 
  private:
-  bool previous_;
+  bool m_bPrevious;
 };
 
 std::u16string WidePath(const char* path) {
@@ -85,9 +89,77 @@ std::u16string WidePath(const char* path) {
 
 // ---- reading --------------------------------------------------------------------------------
 
+// Why a file could not be opened or read, in words.
+std::string OpenFailure(unsigned error) {
+  switch (error) {
+    case plat::kErrorFileNotFound:
+      return "no such file";
+    case plat::kErrorPathNotFound:
+      return "no such folder";
+    case plat::kErrorAccessDenied:
+      return "access denied (no permission, or it is a folder)";
+    case plat::kErrorBadFileType:
+      return "not a regular file (a FIFO, socket or device)";
+    case plat::kErrorSharingViolation:
+      return "in use by another program";
+    default:
+      return WideToUtf8(plat::FormatErrorMessage(error));
+  }
+}
+
+// The file's bytes as TinyXML's own LoadFile hands them to its parser: cut at the first 0 byte,
+// every CR LF and lone CR turned into LF; followed by the 0 bytes that the nesting walk needs.
+// False with `fault` set when the file cannot be read or is larger than any key file.
+constexpr long long kMaxKeyFileBytes = 4 << 20;
+
+bool ReadKeyFile(std::FILE* file, std::vector<char>& text, size_t& zeroAt, std::string& fault,
+                 bool& readable) {
+  readable = false;
+  const long long length = plat::FileLength(file);
+  if (length < 0) {
+    fault = "cannot read the file: " + OpenFailure(plat::GetLastError());
+    return false;
+  }
+  readable = true;
+  if (length > kMaxKeyFileBytes) {
+    fault = "the file has " + std::to_string(length) + " bytes; a key file has far fewer than " +
+            std::to_string(kMaxKeyFileBytes);
+    return false;
+  }
+  text.assign(static_cast<size_t>(length) + 1 + kXmlNestingPadding, '\0');
+  if (length > 0 && std::fread(text.data(), 1, static_cast<size_t>(length), file) !=
+                        static_cast<size_t>(length)) {
+    fault = "cannot read the file: " + OpenFailure(plat::GetLastError());
+    readable = false;
+    return false;
+  }
+  zeroAt = std::strlen(text.data());
+  if (zeroAt == static_cast<size_t>(length)) zeroAt = std::string::npos;
+  char* out = text.data();
+  for (const char* in = text.data(); *in; ++in) {
+    if (*in == '\r' && in[1] == '\n') ++in;
+    *out++ = *in == '\r' ? '\n' : *in;
+  }
+  std::fill(out, text.data() + text.size(), '\0');
+  return true;
+}
+
+// What a file that holds no key configuration has instead, where its bytes show it: nothing,
+// UTF-16 text, or a 0 byte that ends the text early. Empty when nothing stands out.
+std::string ContentCause(const std::vector<char>& text, size_t zeroAt) {
+  const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+  if (!u[0] && zeroAt == std::string::npos) return "the file is empty";
+  if (zeroAt == 1 || (zeroAt == 0 && u[1] != 0) || (u[0] == 0xFF && u[1] == 0xFE) ||
+      (u[0] == 0xFE && u[1] == 0xFF))
+    return "the file is UTF-16 text; a key file is a byte file";
+  if (zeroAt != std::string::npos)
+    return "a 0 byte at byte " + std::to_string(zeroAt) + " ends the text (binary data?)";
+  return "";
+}
+
 class SchemeReader {
  public:
-  SchemeReader(CKeyConfig& config, KeyFileReport* report) : config_(config), report_(report) {}
+  SchemeReader(CKeyConfig& config, KeyFileReport* report) : m_config(config), m_pReport(report) {}
 
   bool Read(int scheme, const TiXmlElement* parent);
   // Records a structural fault at `where` (or `parent` when `where` is missing).
@@ -126,18 +198,18 @@ class SchemeReader {
     std::function<bool()> set;
   };
 
-  CKeyConfig& config_;
-  KeyFileReport* report_;
-  int scheme_ = 0;
-  std::vector<WaitingKey> waiting_;
+  CKeyConfig& m_config;
+  KeyFileReport* m_pReport;
+  int m_nScheme = 0;
+  std::vector<WaitingKey> m_waiting;
 };
 
 bool SchemeReader::Fault(const TiXmlNode* where, const std::string& what) {
-  if (report_ && report_->fault.empty()) {
-    report_->fault = what;
+  if (m_pReport && m_pReport->fault.empty()) {
+    m_pReport->fault = what;
     if (where) {
-      report_->row = where->Row();
-      report_->column = where->Column();
+      m_pReport->row = where->Row();
+      m_pReport->column = where->Column();
     }
   }
   return false;
@@ -164,15 +236,15 @@ bool SchemeReader::SlotId(const TiXmlElement* element, int& id) {
 }
 
 void SchemeReader::Refused(const char* element, int slot, uint32_t value, uint32_t trigger) {
-  if (report_)
-    report_->refused.push_back(
-        {scheme_, element, slot, value, config_.FindKeyConflict(scheme_, trigger)});
+  if (m_pReport)
+    m_pReport->refused.push_back(
+        {m_nScheme, element, slot, value, m_config.FindKeyConflict(m_nScheme, trigger)});
 }
 
 void SchemeReader::Altered(const char* element, int slot, const std::string& what) {
-  if (report_)
-    report_->altered.push_back("scheme " + std::to_string(scheme_) + ", " + element +
-                               (slot >= 0 ? " id " + std::to_string(slot) : "") + ": " + what);
+  if (m_pReport)
+    m_pReport->altered.push_back("scheme " + std::to_string(m_nScheme) + ", " + element +
+                                 (slot >= 0 ? " id " + std::to_string(slot) : "") + ": " + what);
 }
 
 KeyValue SchemeReader::Key(const char* element, int slot, const char* text) {
@@ -189,23 +261,23 @@ void SchemeReader::Take(const char* element, int slot, uint32_t value, uint32_t 
   clear();
   // Reported in file order: a waiting key keeps its place in the report until it is taken.
   Refused(element, slot, value, trigger);
-  if (config_.FindKeyConflict(scheme_, trigger).use == KeyUse::QuickChatSet &&
-      config_.m_nQuickChatIndex[scheme_] == 1)
-    waiting_.push_back({report_ ? report_->refused.size() - 1 : 0, trigger, std::move(set)});
+  if (m_config.FindKeyConflict(m_nScheme, trigger).use == KeyUse::QuickChatSet &&
+      m_config.m_nQuickChatIndex[m_nScheme] == 1)
+    m_waiting.push_back({m_pReport ? m_pReport->refused.size() - 1 : 0, trigger, std::move(set)});
 }
 
 void SchemeReader::RetryChatKeys() {
   std::vector<size_t> taken;
-  for (WaitingKey& key : waiting_) {
-    if (config_.m_nQuickChatIndex[scheme_] == 0 && key.set())
+  for (WaitingKey& key : m_waiting) {
+    if (m_config.m_nQuickChatIndex[m_nScheme] == 0 && key.set())
       taken.push_back(key.reported);
-    else if (report_)
-      report_->refused[key.reported].conflict = config_.FindKeyConflict(scheme_, key.trigger);
+    else if (m_pReport)
+      m_pReport->refused[key.reported].conflict = m_config.FindKeyConflict(m_nScheme, key.trigger);
   }
-  waiting_.clear();
-  if (!report_) return;
+  m_waiting.clear();
+  if (!m_pReport) return;
   for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-    report_->refused.erase(report_->refused.begin() + static_cast<std::ptrdiff_t>(*it));
+    m_pReport->refused.erase(m_pReport->refused.begin() + static_cast<std::ptrdiff_t>(*it));
 }
 
 template <typename Map, typename ReadSlot>
@@ -226,18 +298,18 @@ bool SchemeReader::ReadSlots(const TiXmlElement* parent, const char* listName,
 }
 
 bool SchemeReader::ReadKeyList(const TiXmlElement* parent, const KeyListField& list) {
-  return ReadSlots(parent, list.name, "Key", (config_.*list.map)[scheme_],
+  return ReadSlots(parent, list.name, "Key", (m_config.*list.map)[m_nScheme],
                    [&](const TiXmlElement* key, int id) {
                      const char* text = Text(key);
                      if (!text) return false;
                      const KeyValue value = Key(list.name, id, text);
-                     const int scheme = scheme_;
+                     const int scheme = m_nScheme;
                      Take(
                          list.name, id, value, value,
-                         [&config = config_, &list, scheme, id, value] {
+                         [&config = m_config, &list, scheme, id, value] {
                            return (config.*list.set)(scheme, id, value, true);
                          },
-                         [&config = config_, &list, scheme, id] {
+                         [&config = m_config, &list, scheme, id] {
                            (config.*list.set)(scheme, id, KEY_NONE, false);
                          });
                      return true;
@@ -246,7 +318,8 @@ bool SchemeReader::ReadKeyList(const TiXmlElement* parent, const KeyListField& l
 
 bool SchemeReader::ReadHotKeys(const TiXmlElement* parent) {
   return ReadSlots(
-      parent, "HotKey", "Key", config_.m_mapHotKey[scheme_], [&](const TiXmlElement* key, int id) {
+      parent, "HotKey", "Key", m_config.m_mapHotKey[m_nScheme],
+      [&](const TiXmlElement* key, int id) {
         const TiXmlElement* src = Child(key, "Src");
         const TiXmlElement* dest = src ? Child(key, "Dest") : nullptr;
         const char* srcText = dest ? Text(src) : nullptr;
@@ -255,8 +328,8 @@ bool SchemeReader::ReadHotKeys(const TiXmlElement* parent) {
         const uint32_t pair =
             static_cast<uint32_t>(Key("HotKey", id, srcText)) << 16 | Key("HotKey", id, destText);
         // Accepted pairs are stored whole, also when only the Src half changed.
-        CKeyConfig& config = config_;
-        const int scheme = scheme_;
+        CKeyConfig& config = m_config;
+        const int scheme = m_nScheme;
         Take(
             "HotKey", id, pair, pair & 0xFFFF,
             [&config, scheme, id, pair] {
@@ -280,8 +353,8 @@ bool SchemeReader::ReadComboKey(const TiXmlElement* parent) {
   }
   const uint32_t first = keys[0] | static_cast<uint32_t>(keys[1]) << 16;
   const uint32_t second = keys[2] | static_cast<uint32_t>(keys[3]) << 16;
-  CKeyConfig& config = config_;
-  const int scheme = scheme_;
+  CKeyConfig& config = m_config;
+  const int scheme = m_nScheme;
   Take(
       "ComboKey", -1, keys[3], keys[3],
       [&config, scheme, first, second] {
@@ -296,10 +369,10 @@ bool SchemeReader::ReadComboKey(const TiXmlElement* parent) {
 
 // A Chat without text is an empty message.
 bool SchemeReader::ReadChats(const TiXmlElement* parent) {
-  return ReadSlots(parent, "QuickChat", "Chat", config_.m_mapQuickChat[scheme_],
+  return ReadSlots(parent, "QuickChat", "Chat", m_config.m_mapQuickChat[m_nScheme],
                    [&](const TiXmlElement* chat, int id) {
                      const std::string text = chat->GetText() ? chat->GetText() : "";
-                     config_.SetQuickChatMsg(scheme_, id, text);
+                     m_config.SetQuickChatMsg(m_nScheme, id, text);
                      if (text.size() > CKeyConfig::kQuickChatMaxBytes)
                        Altered("Chat", id, "is cut to its first 42 bytes");
                      return true;
@@ -313,7 +386,7 @@ bool SchemeReader::ReadChats(const TiXmlElement* parent) {
 // and a file whose keys keep its chat-key set from being switched on loads as before.
 bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
   if (!parent || scheme < 0 || scheme >= CKeyConfig::kSchemes) return false;
-  scheme_ = scheme;
+  m_nScheme = scheme;
   if (!ReadKeyList(parent, kHeroSkillList) || !ReadKeyList(parent, kMouseList) ||
       !ReadKeyList(parent, kItemList))
     return false;
@@ -321,7 +394,7 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
     const TiXmlElement* element = Child(parent, flag.element);
     const char* text = element ? Text(element) : nullptr;
     if (!text) return false;
-    (config_.*flag.field)[scheme] = ParseNumber(text) == 1;
+    (m_config.*flag.field)[scheme] = ParseNumber(text) == 1;
   }
   if (!ReadHotKeys(parent) || !ReadComboKey(parent)) return false;
 
@@ -329,12 +402,12 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
   const char* text = element ? Text(element) : nullptr;
   if (!text) return false;
   const long long preset = ParseNumber(text);
-  config_.SetNumComboKeyIndex(scheme,
-                              preset < -1 || preset > 2 ? INT_MIN : static_cast<int>(preset));
-  if (config_.m_nNumComboKeyIndex[scheme] != preset)
+  m_config.SetNumComboKeyIndex(scheme,
+                               preset < -1 || preset > 2 ? INT_MIN : static_cast<int>(preset));
+  if (m_config.m_nNumComboKeyIndex[scheme] != preset)
     Altered("NumComboKeyIndex", -1,
             std::to_string(preset) + " loads as " +
-                std::to_string(config_.m_nNumComboKeyIndex[scheme]) +
+                std::to_string(m_config.m_nNumComboKeyIndex[scheme]) +
                 (preset >= 0 && preset <= 2 ? " (one of its keys is in use)" : ""));
 
   for (const ToggleField& toggle : kToggleFields) {
@@ -342,7 +415,7 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
     text = element ? Text(element) : nullptr;
     if (!text) return false;
     const KeyValue value = Key(toggle.element, -1, text);
-    CKeyConfig& config = config_;
+    CKeyConfig& config = m_config;
     Take(
         toggle.element, -1, value, value,
         [&config, &toggle, scheme, value] { return (config.*toggle.set)(scheme, value, true); },
@@ -353,12 +426,12 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
   text = element ? Text(element) : nullptr;
   if (!text) return false;
   const long long chatSet = ParseNumber(text);
-  config_.SetQuickChatIndex(scheme,
-                            chatSet < 0 || chatSet > 1 ? INT_MIN : static_cast<int>(chatSet));
-  if (config_.m_nQuickChatIndex[scheme] != chatSet)
+  m_config.SetQuickChatIndex(scheme,
+                             chatSet < 0 || chatSet > 1 ? INT_MIN : static_cast<int>(chatSet));
+  if (m_config.m_nQuickChatIndex[scheme] != chatSet)
     Altered("QuickChatIndex", -1,
             std::to_string(chatSet) + " loads as " +
-                std::to_string(config_.m_nQuickChatIndex[scheme]) +
+                std::to_string(m_config.m_nQuickChatIndex[scheme]) +
                 (chatSet == 0 ? " (one of its keys is in use)" : ""));
   RetryChatKeys();
   return ReadChats(parent);
@@ -462,14 +535,34 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
 
   const std::u16string widePath = WidePath(path);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-      widePath.empty() ? nullptr : plat::OpenFileW(widePath.c_str(), "rb"), &std::fclose);
-  if (!file) return reader.Fault(nullptr, "cannot open the file");
-  if (report) report->opened = true;
+      widePath.empty() ? nullptr : plat::OpenFileForRead(widePath.c_str()), &std::fclose);
+  if (!file)
+    return reader.Fault(nullptr, "cannot open the file: " +
+                                     (widePath.empty() ? std::string("the name does not convert")
+                                                       : OpenFailure(plat::GetLastError())));
+  std::vector<char> text;
+  size_t zeroAt = std::string::npos;
+  std::string fault;
+  bool readable = false;
+  const bool read = ReadKeyFile(file.get(), text, zeroAt, fault, readable);
+  if (report) report->opened = readable;
+  if (!read) return reader.Fault(nullptr, fault);
+  file.reset();
+  // TinyXML's parser recurses once per level: a deeper file is refused before it sees it.
+  if (!TinyXmlNestingWithin(text.data(), kMaxKeyFileNesting))
+    return reader.Fault(
+        nullptr, "elements nest deeper than " + std::to_string(kMaxKeyFileNesting) + " levels");
 
   KeepWhiteSpace keepWhiteSpace;
   auto document = std::make_shared<TiXmlDocument>();
-  if (!document->LoadFile(file.get(), TIXML_ENCODING_UNKNOWN)) {
-    reader.Fault(nullptr, std::string("not XML: ") + document->ErrorDesc());
+  document->Parse(text.data(), nullptr, TIXML_ENCODING_UNKNOWN);
+  if (document->Error()) {
+    const std::string cause = ContentCause(text, zeroAt);
+    const bool empty = document->ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY;
+    reader.Fault(nullptr, std::string("not XML: ") + (!empty ? document->ErrorDesc()
+                                                      : !cause.empty()
+                                                          ? cause
+                                                          : "the text does not begin with markup"));
     if (report) {
       report->row = document->ErrorRow();
       report->column = document->ErrorCol();
@@ -477,7 +570,11 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
     return false;
   }
   const TiXmlElement* root = document->FirstChildElement("KeyInfo");
-  if (!root) return reader.Fault(document.get(), "no root element <KeyInfo>");
+  if (!root) {
+    const std::string cause = ContentCause(text, zeroAt);
+    return reader.Fault(document.get(),
+                        "no root element <KeyInfo>" + (cause.empty() ? "" : "; " + cause));
+  }
 
   const TiXmlAttribute* first = root->FirstAttribute();
   m_bEnable = first && ParseNumber(first->Value()) == 1;

@@ -1,0 +1,27 @@
+// The guard around the read-modify-write commands (set, import, copy) of a key configuration
+// file.
+#pragma once
+#include <string>
+
+#include "KeyforgeTool.h"
+#include "platform/filelock.h"
+
+class SaveGuard {
+ public:
+  // Takes the lock that other keyforge runs wait for (at most 10 s), then loads `file` again
+  // and keeps its bytes. False with the reason when the lock cannot be taken.
+  bool Lock(ConfigFile& file, std::string& why);
+  // True when the file still holds the bytes read by Lock: no other program changed it since.
+  bool Unchanged() const;
+
+ private:
+  plat::FileChangeLock lock_;
+  std::u16string path_;
+  std::string bytes_;
+  bool read_ = false;
+};
+
+// The end of a read-modify-write: `file.config` saved the module's way with save stamp `stamp`,
+// unless another program changed the file since `guard` read it, then loaded back and compared.
+// kExitDone, or the exit code of the failure, said as Fail says it.
+int SaveAndCompare(ConfigFile& file, const SaveGuard& guard, uint32_t stamp);
