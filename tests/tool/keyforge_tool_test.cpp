@@ -270,6 +270,15 @@ TEST_F(KeyforgeTool, HostileFilesAndNames) {
     }
   }
 
+  // xml printed the element tree by recursion, indented by depth: a deep file overflowed the
+  // stack, and its output grew with the square of the depth.
+  const std::string deepXml = folder_.File("deep-config.xml");
+  TempFolder::Write(
+      deepXml, "<config>" + Repeat("<a x=\"1\">", 100000) + Repeat("</a>", 100000) + "</config>");
+  const ToolRun xml = Keyforge("xml " + deepXml);
+  EXPECT_NE(xml.out.find("[depth 100000] a x=\"1\""), std::string::npos);
+  EXPECT_LT(xml.out.size(), 100u * 100000);
+
   // A read-only file was replaced; now set refuses it as the Windows build always did.
   const std::string readOnly = Example("keypad-presets.xml");
   const std::string unchanged = TempFolder::Read(readOnly);
