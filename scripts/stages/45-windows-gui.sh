@@ -2,7 +2,7 @@
 # The settings dialog on real windows: kf_guitests.exe (x86_64 build of stage 30) under wine64
 # on a private Xvfb, with real key and mouse input. The screenshots it asks for are saved to
 # build/win-x86_64/screenshots/ (basic-page, advanced-page, restore-confirmation, key-refused,
-# chat-message-edit).
+# key-box-tooltip, key-refused-in-dialog, chat-message-edit).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export KF_ROOT=$root KF_BUILD_WIN64=${KF_BUILD_WIN64:-$root/build/win-x86_64}
@@ -48,7 +48,7 @@ if [[ -x $native ]]; then
     echo "keyforge dialog: saved, keyforge show tells hero skill 0: CTRL + Alt + Q"
   fi
 fi
-for png in "$shots"/{basic-page,advanced-page,restore-confirmation,key-refused,chat-message-edit}.png; do
+for png in "$shots"/{basic-page,advanced-page,restore-confirmation,key-refused,key-box-tooltip,key-refused-in-dialog,chat-message-edit}.png; do
   [[ -e $png ]] && echo "screenshot: $png ($(identify -format '%wx%h' "$png"))"
 done
 exit "$status"

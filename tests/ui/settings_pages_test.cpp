@@ -92,22 +92,56 @@ TEST_F(SettingsPagesTest, ModifierAloneShowsThePrefixUntilReleased) {
   EXPECT_EQ(BoxText(IDC_COMBO_KEY_B), u"CTRL + A");
 }
 
-// A taken key: the box and its slot are emptied and string 138 is shown with an OK button,
-// on both pages.
-TEST_F(SettingsPagesTest, TakenKeyIsRefusedWithItsMessage) {
+// A taken key: the box and its slot are emptied, and the message (OK button) is string 138 as it
+// always reads plus a line naming the binding that holds the key, on both pages.
+TEST_F(SettingsPagesTest, TakenKeyIsRefusedWithTheBindingThatHoldsIt) {
+  const std::u16string inUse = ResourceString(IDS_KEY_IN_USE) + u"\n占用此键的是：";
   ui::PressKeyIn(Box(IDC_HERO_SKILL_1), 'Q');
-  ui::PressKeyIn(Box(IDC_HERO_SKILL_2), 'W');
-  ui::ScreenshotNextMessageBox("key-refused");
-  ui::PressKeyIn(Box(IDC_HERO_SKILL_2), 'Q');
-  EXPECT_EQ(BoxText(IDC_HERO_SKILL_2), u"");
-  EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(1), KEY_NONE);
-  EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(0), Q);
-  EXPECT_EQ(MessageBoxesWith(IDS_KEY_IN_USE), 1);
-
-  ui::PressKeyIn(Box(IDC_TOGGLE_QUICK_CHAT), 'Q');
-  EXPECT_EQ(BoxText(IDC_TOGGLE_QUICK_CHAT), u"");
-  EXPECT_EQ(MessageBoxesWith(IDS_KEY_IN_USE), 1);
+  ui::PressKeyIn(Box(IDC_ITEM_NUM8), 'W');
+  ui::PressKeyIn(Box(IDC_REMAP_DEST_3), 'E');
+  ui::PressKeyIn(Box(IDC_COMBO_KEY_D), 'R');
+  ui::PressKeyIn(Box(IDC_TOGGLE_LOCK_MOUSE), 'T');
+  ui::PressKeyIn(Box(IDC_MOUSE_WHEEL_DOWN), 'Y');
+  const struct {
+    int box;
+    int key;
+    const char16_t* heldBy;
+  } rows[] = {
+      {IDC_HERO_SKILL_2, 'Q', u"英雄的六技能快捷键：技能1"},
+      {IDC_TOGGLE_QUICK_CHAT, 'Q', u"英雄的六技能快捷键：技能1"},
+      {IDC_HERO_SKILL_3, 'W', u"小键盘物品栏快捷键：NUM8"},
+      {IDC_REMAP_DEST_1, 'E', u"自定义技能快捷键：第3组的“改为”键"},
+      {IDC_TOGGLE_FBLOOD, 'R', u"组合改键的“改为”键"},
+      {IDC_MOUSE_MIDDLE, 'T', u"热键设置：窗口锁鼠标"},
+      {IDC_HERO_SKILL_5, 'Y', u"滚轮改键：向下"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.box);
+    if (row.box == IDC_HERO_SKILL_2) ui::ScreenshotNextMessageBox("key-refused-in-dialog");
+    ui::PressKeyIn(Box(row.box), row.key);
+    EXPECT_EQ(BoxText(row.box), u"");
+    const std::vector<ui::MessageBoxSeen> boxes = ui::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].buttons, MB_OK);
+    EXPECT_EQ(boxes[0].text, inUse + row.heldBy);
+  }
   EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"Q");
+  EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(0), Q);
+
+  // The keys of the active keypad preset and quick-chat set, named with their keys.
+  ui::Click(OnPage(advanced(), IDC_NUM_COMBO_2));
+  const std::pair<int, const char16_t*> sets[] = {
+      {'3',
+       u"组合快捷键：小键盘 Num784512 = 组合键 Alt + 1, Alt + 2, Alt + 3, Alt + 4, Alt + 5, "
+       u"Alt + 6"},
+      {0x73 /* F4 */, u"快捷喊话设置：Alt + F1 ~ Alt + F8"},
+  };
+  for (const auto& [key, heldBy] : sets) {
+    ui::PressChordIn(Box(IDC_HERO_SKILL_4), {VK_MENU, key});
+    const std::vector<ui::MessageBoxSeen> boxes = ui::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, inUse + heldBy);
+  }
 }
 
 // Keys that move the focus or close dialogs elsewhere are captured like any other key, and
