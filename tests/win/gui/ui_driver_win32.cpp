@@ -398,7 +398,7 @@ void Show(HWND window) {
   ::SetWindowPos(window, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   ::SetForegroundWindow(window);
   ::UpdateWindow(window);
-  Settle(150);
+  Settle(300);
 }
 
 void KeyDown(int vk) {
