@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +21,11 @@ struct ToolRun {
 
 class KeyforgeTool : public ::testing::Test {
  protected:
-  // Runs keyforge with `args` (already quoted for the shell).
-  ToolRun Keyforge(const std::string& args) {
+  // Runs keyforge (the build's, or `program`) with `args` (already quoted for the shell).
+  ToolRun Keyforge(const std::string& args, const std::string& program = KF_KEYFORGE_PATH) {
     const std::string out = folder_.File("out"), err = folder_.File("err");
     const std::string code = folder_.File("code");
-    std::system((std::string(KF_KEYFORGE_PATH) + " " + args + " >" + out + " 2>" + err +
-                 "; echo $? >" + code)
-                    .c_str());
+    std::system((program + " " + args + " >" + out + " 2>" + err + "; echo $? >" + code).c_str());
     ToolRun run{std::atoi(TempFolder::Read(code).c_str()), TempFolder::Read(out),
                 TempFolder::Read(err)};
     for (const std::string& file : {out, err, code}) std::filesystem::remove(file);
@@ -227,6 +227,27 @@ TEST_F(KeyforgeTool, ExplainsAModuleThatDidNotStart) {
                                        folder_.File("lang") + "/KeyforgeHelperRC.res is missing"),
             std::string::npos)
       << TempFolder::Read(err);
+}
+
+// Outside Windows, dialog hands the file to keyforge-wine/dialog.sh beside the program (the
+// build puts it there) and gives back its exit code; a tool moved without it says so.
+TEST_F(KeyforgeTool, DialogRunsTheScriptBesideTheTool) {
+  const std::string file = Example("player-letters.xml");
+  const std::string tool = folder_.File("keyforge");
+  std::filesystem::copy_file(KF_KEYFORGE_PATH, tool);
+  const ToolRun alone = Keyforge("dialog " + file, tool);
+  EXPECT_EQ(alone.code, 2);
+  EXPECT_NE(alone.err.find(folder_.File("keyforge-wine/dialog.sh") + ": missing"),
+            std::string::npos)
+      << alone.err;
+
+  std::filesystem::create_directory(folder_.File("keyforge-wine"));
+  std::ofstream(folder_.File("keyforge-wine/dialog.sh")) << "echo \"shown: $1\"\nexit 1\n";
+  const ToolRun beside = Keyforge("dialog " + file, tool);
+  EXPECT_EQ(beside.code, 1);
+  EXPECT_EQ(beside.out, "shown: " + file + "\n");
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(std::string(KF_BUILD_DIR) + "/keyforge-wine/dialog.sh"));
 }
 
 }  // namespace
