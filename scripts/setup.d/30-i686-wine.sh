@@ -12,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/lib/apt-archive.sh"
 cache=${KF_I686_WINE_CACHE:-/var/cache/keyforge/i686-wine}
-stamp="kf-i686-wine 1"
+stamp="kf-i686-wine 3"
 [[ -f $cache/ready && $(cat "$cache/ready") == "$stamp" ]] && exit 0
 
 echo "setup: unpacking qemu-i386 and the 32-bit Wine into $cache"
@@ -68,14 +68,18 @@ rm -rf "$root"
 unpack "$root" "${packages[@]}"
 
 # What the packages' install scripts would do. Wine's builtin zlib1.dll is the mingw one with
-# Wine's builtin marker at offset 64.
+# Wine's builtin marker at offset 64: the text and zeros, 32 bytes in all.
 builtin=$root/usr/lib/i386-linux-gnu/wine/i386-windows
 cp "$root/usr/i686-w64-mingw32/lib/zlib1.dll" "$builtin/zlib1.dll"
-printf 'Wine builtin DLL' | dd of="$builtin/zlib1.dll" bs=1 seek=64 conv=notrunc status=none
+{ printf 'Wine builtin DLL'; head -c 16 /dev/zero; } \
+  | dd of="$builtin/zlib1.dll" bs=1 seek=64 conv=notrunc status=none
 # The i386 loader's library cache of the private root (else it takes the host's /lib32).
 mkdir -p "$root/etc"
 echo 'include /etc/ld.so.conf.d/*.conf' >"$root/etc/ld.so.conf"
 ldconfig -r "$root"
+# The emulator looks up every path in the root first: fonts and their configuration of the root
+# (DejaVu only) would hide the system's, the Chinese font among them.
+rm -rf "$root/usr/share/fonts" "$root/etc/fonts"
 # Wine starts each new 32-bit process through <bindir>/wine-preloader, which the kernel would
 # refuse: the emulator takes its place.
 cat >"$root/usr/lib/wine/wine-preloader" <<PRELOADER

@@ -30,10 +30,12 @@ kf_wine_use() {
     fi
     # Wine itself starts each further process through the emulator (its wine-preloader there).
     KF_WINE=("$cache/qemu/usr/bin/qemu-i386" -L "$cache/root" "$cache/root/usr/lib/wine/wine")
+    KF_WINE_STAMP=$(cat "$cache/ready")
     export WINEARCH=win32
     unset WINELOADER
   else
     KF_WINE=(/usr/lib/wine/wine64)
+    KF_WINE_STAMP=
     export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
   fi
 }
@@ -59,7 +61,7 @@ kf_wine_reg() {
 kf_wine_make_template() {
   local template=$KF_WINE_DIR/prefix-template
   local stamp
-  stamp="$("${KF_WINE[@]}" --version 2>/dev/null) $WINEARCH $(sha1sum <"${BASH_SOURCE[0]}" | cut -c1-12)"
+  stamp="$("${KF_WINE[@]}" --version 2>/dev/null) $WINEARCH $KF_WINE_STAMP $(sha1sum <"${BASH_SOURCE[0]}" | cut -c1-12)"
   [[ -f $template/.kf-stamp && $(cat "$template/.kf-stamp") == "$stamp" ]] && return 0
   rm -rf "$template"
   echo "wine: making the $WINEARCH prefix template"
