@@ -73,7 +73,7 @@ void PrintReport(const std::u16string& report, std::ostream& out) {
   }
 }
 
-// The value of attribute `name` of the first report element `event`, or empty.
+// The decoded value of attribute `name` of the first report element `event`, or empty.
 std::u16string ReportValue(const std::u16string& report, const std::u16string& event,
                            const std::u16string& name) {
   const size_t at = report.find(u"<" + event + u" ");
@@ -82,7 +82,8 @@ std::u16string ReportValue(const std::u16string& report, const std::u16string& e
   const size_t attr = report.find(u" " + name + u"=\"", at);
   if (attr == std::u16string::npos || attr > end) return {};
   const size_t value = attr + name.size() + 3;
-  return report.substr(value, report.find(u'"', value) - value);
+  const size_t length = report.find(u'"', value) - value;
+  return DecodeReferences(0, report.data() + value, static_cast<int>(length));
 }
 
 std::string DescribeEncoding(const std::u16string& report, int flags) {
@@ -92,7 +93,10 @@ std::string DescribeEncoding(const std::u16string& report, int flags) {
   if (flags & kXmlDocBomUtf16Be) bom = "UTF-16BE";
   const std::u16string name = ReportValue(report, u"read", u"encoding");
   std::string text = "byte-order mark: " + bom + "\nencoding: ";
-  if (name.empty()) {
+  const bool checked = report.find(u"<utf8_detection") != std::u16string::npos;
+  if (name.empty() && !checked) {
+    text += "none named (no content to check)";
+  } else if (name.empty()) {
     text += "none named, not UTF-8: the system code page (" + std::to_string(plat::GetACP()) + ")";
   } else {
     const int codePage = CodePageFromName(name.c_str());
@@ -106,8 +110,7 @@ std::string DescribeEncoding(const std::u16string& report, int flags) {
       text +=
           "(not a known name: the system code page " + std::to_string(plat::GetACP()) + " is used)";
   }
-  if (report.find(u"<utf8_detection") != std::u16string::npos)
-    text += "\n  (no encoding named; the content was checked for UTF-8)";
+  if (checked) text += "\n  (no encoding named; the content was checked for UTF-8)";
   return text;
 }
 

@@ -336,7 +336,7 @@ bool CXmlDocument::SetAttribute(int element, const char16_t* name, const char16_
 
 void CXmlDocument::AddReportEntry(std::u16string& report, const char16_t* name,
                                   const char16_t* value, int entryFlags, int n1, int n2) {
-  if (report.size() >= 1000) return;
+  if (report.size() >= kXmlReportLimit) return;
   CXmlDocument doc(report.c_str());
   if (entryFlags & kXmlReportUpdate) {
     if (!doc.FindElement(name)) return;

@@ -46,6 +46,9 @@ enum : int {
   kXmlReportMsg = 0x40,      // value as "msg"
 };
 
+// A report stops taking events once it holds this many characters.
+constexpr size_t kXmlReportLimit = 1000;
+
 // One element of the index. Entry 0 stands for the document itself.
 struct XmlElementEntry {
   uint32_t start;       // offset of the "<" of the start tag

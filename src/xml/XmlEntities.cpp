@@ -92,6 +92,14 @@ long NumericReferenceValue(const char16_t* name, int length) {
   return std::strtol(digits + 1, nullptr, 10);
 }
 
+// The character a numeric reference stands for: 0 (no reference) for 0, U+FFFD for numbers
+// that name no character (negative, surrogates, past U+10FFFF).
+unsigned CharacterOfNumber(long number) {
+  if (number == 0) return 0;
+  if (number < 0 || number > 0x10FFFF || (number >= 0xD800 && number <= 0xDFFF)) return 0xFFFD;
+  return static_cast<unsigned>(number);
+}
+
 void AppendCodePoint(std::u16string& out, unsigned value) {
   if ((value & 0xFFFF0000u) == 0) {
     out += static_cast<char16_t>(value);
@@ -147,7 +155,7 @@ std::u16string DecodeReferences(int /*docFlags*/, const char16_t* value, int len
     unsigned decoded = 0;
     if (ascii && j < end && value[j] == u';') {
       if (n > 0 && name[0] == u'#')
-        decoded = static_cast<unsigned>(NumericReferenceValue(name, n));
+        decoded = CharacterOfNumber(NumericReferenceValue(name, n));
       else
         decoded = LookupEntity(name, n);
     }

@@ -35,6 +35,10 @@ bool IsUtf16CodePage(int codePage) {
   return codePage == 1200 || codePage == 1201;
 }
 
+bool IsUtf32CodePage(int codePage) {
+  return codePage == 12000 || codePage == 12001 || codePage == kCodePageUtf32Internal;
+}
+
 void AddEvent(std::u16string& report, const char16_t* name, const char16_t* value, int flags,
               long long n) {
   CXmlDocument::AddReportEntry(report, name, value, flags, static_cast<int>(n));
@@ -137,7 +141,8 @@ bool CXmlFile::Open(const char16_t* path) {
 
 // Without a mark: the encoding the head names, else UTF-8 for a file that starts with "<".
 // A head laid out as UTF-16 ("<" next to a 0 byte) is read as UTF-16 when it names UTF-16 or
-// nothing; a byte file that names UTF-16 has no usable text that way and is taken as unnamed.
+// nothing; a byte file that names UTF-16 or UTF-32 has no usable text that way and is taken as
+// unnamed.
 void CXmlFile::DetectWithoutMark(const unsigned char* head, size_t length) {
   const bool utf16Le = length >= 2 && head[0] == '<' && head[1] == 0;
   const bool utf16Be = length >= 2 && head[0] == 0 && head[1] == '<';
@@ -161,7 +166,8 @@ void CXmlFile::DetectWithoutMark(const unsigned char* head, size_t length) {
       if (encoding.empty()) encoding = utf16Be ? u"UTF-16BE" : u"UTF-16LE";
       return;
     }
-  } else if (IsUtf16CodePage(named)) {
+  } else if (IsUtf16CodePage(named) || IsUtf32CodePage(named)) {
+    // A name read from a byte file cannot be that of a 16- or 32-bit encoding.
     encoding.clear();
   }
   if (encoding.empty() && head[0] == '<') encoding = u"UTF-8";

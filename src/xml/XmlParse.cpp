@@ -73,6 +73,7 @@ uint32_t Parser::Run(int docFlags) {
     if (text[cursor.next] != u'<')
       cursor.next =
           static_cast<int>(xmlsimd::FindFirstOf(text + cursor.next, end, u'<', u'<') - text);
+    cursor.reportLength = static_cast<int>(m_report.size());
     switch (ScanNode(cursor, node)) {
       case kXmlNodeStartTag:
         StartTag(node, cursor);

@@ -70,6 +70,7 @@ class Scanner {
 
   int Finish(int kind, const char16_t* next);
   void RecordSyntax(const char16_t* event);
+  void Record(const char16_t* event, const char16_t* value, int flags, int offset);
   int Unterminated(int kind);
 
   // Markup from its "<" at p; `kind` receives the node kind, m_p ends where the markup ends.
@@ -104,7 +105,14 @@ int Scanner::Finish(int kind, const char16_t* next) {
 // Syntax errors carry the node's start, or inside a document type declaration the offset just
 // after the last ">" passed in it.
 void Scanner::RecordSyntax(const char16_t* event) {
-  CXmlDocument::AddReportEntry(m_node.errors, event, nullptr, 0, Offset(m_next));
+  Record(event, nullptr, 0, Offset(m_next));
+}
+
+// The node's events join a report that already holds m_cur.reportLength characters; the
+// report's limit counts those too.
+void Scanner::Record(const char16_t* event, const char16_t* value, int flags, int offset) {
+  if (static_cast<size_t>(m_cur.reportLength) + m_node.errors.size() >= kXmlReportLimit) return;
+  CXmlDocument::AddReportEntry(m_node.errors, event, value, flags, offset);
 }
 
 int Scanner::Unterminated(int kind) {
@@ -132,8 +140,7 @@ int Scanner::Unterminated(int kind) {
         break;
     }
   }
-  CXmlDocument::AddReportEntry(m_node.errors, u"unterminated_tag_syntax", type, kXmlReportType,
-                               m_node.start);
+  Record(u"unterminated_tag_syntax", type, kXmlReportType, m_node.start);
   return Finish(kXmlNodeError, m_p);
 }
 
@@ -384,9 +391,10 @@ MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
     }
     if (c == u'>') return EndOfTag(p, bodyStart, errorNode);
     if (c == u'=') {
+      // The character before may be the one that opened the node (an error node's "=").
       if (expectValue)
         expectValue = false;
-      else if (!(p - 1 >= bodyStart && p[-1] == u'='))
+      else if (p[-1] != u'=')
         expectValue = true;
       ++p;
       continue;

@@ -28,6 +28,7 @@ struct XmlScanCursor {
   int next = 0;       // offset of the next node
   int nameStart = 0;  // last name collected: tag name or processing-instruction target
   int nameEnd = 0;
+  int reportLength = 0;  // characters of the report the node's events will be added to
 };
 
 struct XmlScanNode {

@@ -212,6 +212,18 @@ TEST_F(KeyforgeTool, XmlAndLookupOnPlatformConfigurationFiles) {
   EXPECT_NE(rejected.out.find("well-formed: no"), std::string::npos);
   EXPECT_EQ(Keyforge("lookup " + bad + " url 104 1 3").code, 1);
   EXPECT_EQ(Keyforge("xml " + folder_.File("missing.xml")).code, 2);
+
+  // The encoding line shows the name as the file gives it, and says nothing of a UTF-8 check
+  // that did not run.
+  const std::string named = folder_.File("Named.xml");
+  std::ofstream(named) << "<?xml version=\"1.0\" encoding=\"big&#53;\"?><config/>";
+  EXPECT_NE(Keyforge("xml " + named).out.find("encoding: \"big&#53;\" (not a known name"),
+            std::string::npos);
+  const std::string empty = folder_.File("Empty.xml");
+  std::ofstream(empty).flush();
+  const ToolRun emptyRun = Keyforge("xml " + empty);
+  EXPECT_NE(emptyRun.out.find("encoding: none named (no content to check)"), std::string::npos)
+      << emptyRun.out;
 }
 
 // A tool without the resource library beside it: the module does not start, and the tool says

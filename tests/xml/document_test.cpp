@@ -113,6 +113,10 @@ TEST(XmlParse, ReportsMarkupProblems) {
       {u"<r><!x></r>", false, u"<exclamation_tag_syntax offset=\"3\"/>"},
       {u"<r><!-x></r>", false, u"<comment_tag_syntax offset=\"3\"/>"},
       {u"<r><![x></r>", false, u"<cdata_section_syntax offset=\"3\"/>"},
+      // An "=" right after the "=" that makes the node an error is not a first "=", so the
+      // quote after it opens no value.
+      {u"<r/><=='>", false, u"<first_tag_syntax offset=\"4\"/>"},
+      {u"<r/><!-=='>", false, u"<comment_tag_syntax offset=\"4\"/>"},
       {u"<r><1><2></r>", false,
        u"<first_tag_syntax offset=\"3\"/><first_tag_syntax offset=\"6\"/>"},
       {u"<r/><!-- x", false, u"<unterminated_tag_syntax type=\"comment\" offset=\"4\"/>"},
@@ -189,7 +193,7 @@ TEST(XmlIndex, GrowsByHalfAndFillsSegmentsBeforeAddingOne) {
   EXPECT_EQ(index.Size(), 131074u);
   EXPECT_EQ(index[59999].start, 7u);
   EXPECT_EQ(index[131073].start, 9u);
-  index.Grow();  // growth goes on from the trimmed size
+  index.Grow();                      // growth goes on from the trimmed size
   EXPECT_EQ(index.Size(), 196611u);  // the third segment is filled out, a fourth holds 3
   index.Release();
   EXPECT_TRUE(index.Empty());
@@ -341,6 +345,21 @@ TEST(XmlReport, StopsRecordingAtAThousandCharacters) {
   EXPECT_EQ(report, full);
   CXmlDocument::AddReportEntry(report, u"lone_end_tag", u"y", kXmlReportUpdate, -1);
   EXPECT_EQ(report, full);
+}
+
+// Scanner events go through the same limit as every other event of a parse.
+TEST(XmlReport, SyntaxErrorsStopAtTheLimitToo) {
+  std::u16string text = u"<r>";
+  std::u16string expected;
+  for (int i = 0; i < 100; ++i) {
+    CXmlDocument::AddReportEntry(expected, u"first_tag_syntax", nullptr, 0,
+                                 static_cast<int>(text.size()));
+    text += u"<1>";
+  }
+  text += u"</r>";
+  CXmlDocument doc(text.c_str());
+  EXPECT_LT(expected.size(), kXmlReportLimit + 40);
+  EXPECT_EQ(Narrow(doc.GetReport()), Narrow(expected));
 }
 
 TEST(XmlReport, ComposesWithAddElementAndSetAttribute) {

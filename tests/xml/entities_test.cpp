@@ -21,7 +21,9 @@ TEST(XmlEntities, DecodesReferences) {
        u"\u0178\u00DE\u00D0\u0152\u0160\u2021\u2033\u00C5"},
       {u"&nbsp;&euro;&thetasym;&diams;", u"\u00A0\u20AC\u03D1\u2666"},
       {u"&#65;&#x41;&#X41;", u"AAA"},
-      {u"&#x1F600;", u"\xD83D\xDE00"},
+      {u"&#x1F600;&#x10FFFF;", u"\xD83D\xDE00\xDBFF\xDFFF"},
+      // Numbers that name no character: past U+10FFFF, negative, surrogates.
+      {u"&#x110000;&#-65;&#xD800;&#57343;&#xFFFFFFF;", u"\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD"},
       {u"&# 65;&#+66;&#x0x43;", u"ABC"},   // read the way strtol reads numbers
       {u"&#00000065;", u"A"},              // nine characters in the name
       {u"&#000000065;", u"&#000000065;"},  // ten

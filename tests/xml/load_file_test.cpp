@@ -117,6 +117,15 @@ TEST_F(LoadFileTest, EncodingsTextAndEvents) {
        u"<?xml encoding='utf-16'?><a>第</a>",
        u"<read encoding=\"UTF-8\" length=\"35\"/><converted_to encoding=\"UTF-16\" length=\"33\"/>",
        0x8},
+      // Nor UTF-32 (it used to be converted as UTF-32 into garbage).
+      {"byte file naming UTF-32", "<?xml encoding='UTF-32'?><a>\xE7\xAC\xAC</a>",
+       u"<?xml encoding='UTF-32'?><a>第</a>",
+       u"<read encoding=\"UTF-8\" length=\"35\"/><converted_to encoding=\"UTF-16\" length=\"33\"/>",
+       0x8},
+      {"byte file naming UTF-32BE", "<?xml encoding='utf-32be'?><a>x</a>",
+       u"<?xml encoding='utf-32be'?><a>x</a>",
+       u"<read encoding=\"UTF-8\" length=\"35\"/><converted_to encoding=\"UTF-16\" length=\"35\"/>",
+       0x8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
