@@ -12,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/lib/apt-archive.sh"
 cache=${KF_I686_WINE_CACHE:-/var/cache/keyforge/i686-wine}
-stamp="kf-i686-wine 3"
+stamp="kf-i686-wine 4"
 [[ -f $cache/ready && $(cat "$cache/ready") == "$stamp" ]] && exit 0
 
 echo "setup: unpacking qemu-i386 and the 32-bit Wine into $cache"
@@ -77,9 +77,20 @@ cp "$root/usr/i686-w64-mingw32/lib/zlib1.dll" "$builtin/zlib1.dll"
 mkdir -p "$root/etc"
 echo 'include /etc/ld.so.conf.d/*.conf' >"$root/etc/ld.so.conf"
 ldconfig -r "$root"
-# The emulator looks up every path in the root first: fonts and their configuration of the root
-# (DejaVu only) would hide the system's, the Chinese font among them.
+# The emulator looks up every path in the root first: the root's fonts (DejaVu only) would hide
+# the system's, the Chinese font among them. Its own font configuration takes the system's and
+# keeps the 32-bit font caches in the cache folder, not in the system's.
 rm -rf "$root/usr/share/fonts" "$root/etc/fonts"
+mkdir -p "$root/etc/fonts" "$cache/fontconfig"
+cat >"$root/etc/fonts/fonts.conf" <<FONTS
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+  <cachedir>$cache/fontconfig</cachedir>
+</fontconfig>
+FONTS
 # Wine starts each new 32-bit process through <bindir>/wine-preloader, which the kernel would
 # refuse: the emulator takes its place.
 cat >"$root/usr/lib/wine/wine-preloader" <<PRELOADER
