@@ -1,9 +1,9 @@
-// LoadFile + Parse of a config-like UTF-8 file against pugixml's load of the same bytes from
-// memory, measured in the same run, with TinyXML-2, expat and libxml2 for comparison. Also the
+// LoadFile + Parse of UTF-8 files against pugixml's load of the same bytes from memory (and of
+// the file), measured in the same run, with TinyXML-2, expat and libxml2 for comparison. Also the
 // memory the reader takes: its peak during the load and parse, and what it holds afterwards.
 //
-//   kf_bench_load [FILE [ROUNDS]]   (without FILE, or with "-", a config-like document of about
-//   12 MB is generated)
+//   kf_bench_load [FILE [ROUNDS]]   (without FILE, or with "-", two documents of about 12 MB
+//   are generated: a config-like one and one with Chinese content)
 #include <expat.h>
 #include <libxml/parser.h>
 #include <tinyxml2.h>
@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "chinese_document.h"
 #include "xml/XmlDocument.h"
 
 // Every allocation of the program is counted, so the reader's peak and held memory can be read
@@ -103,24 +104,10 @@ struct Contender {
   double best = 1e9;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string path = argc > 1 && std::string(argv[1]) != "-" ? argv[1] : "";
-  std::string bytes;
-  if (path.empty()) {
-    path = "/tmp/kf_bench_config.xml";
-    bytes = ConfigLikeDocument(12 << 20);
-    std::ofstream(path, std::ios::binary) << bytes;
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    bytes = all.str();
-  }
+// One document: every contender in turn for `rounds` rounds, then the memory of one load.
+void Measure(const std::string& path, const std::string& bytes, int rounds) {
   const std::u16string widePath(path.begin(), path.end());
   const double megabytes = bytes.size() / 1e6;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
 
   // Each round runs every contender once, so a busy machine slows them alike; the best round
   // of each counts.
@@ -145,6 +132,11 @@ int main(int argc, char** argv) {
        [&] {
          pugi::xml_document doc;
          if (!doc.load_buffer(bytes.data(), bytes.size())) std::abort();
+       }},
+      {"pugixml (load_file)",
+       [&] {
+         pugi::xml_document doc;
+         if (!doc.load_file(path.c_str())) std::abort();
        }},
       {"TinyXML-2 (Parse)",
        [&] {
@@ -187,8 +179,10 @@ int main(int argc, char** argv) {
   }
 
   const double pugi = contenders[2].best;
-  std::printf("file: %s, %.2f MB, %zu characters, %zu elements; best of %d rounds, CPU time\n", path.c_str(),
-              megabytes, chars, elements, rounds);
+  std::printf(
+      "file: %s, %.2f MB, %zu characters (%.0f%% outside ASCII), %zu elements; best of %d "
+      "rounds, CPU time\n",
+      path.c_str(), megabytes, chars, 100 * bench::NonAsciiShare(bytes), elements, rounds);
   std::printf("%-28s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
   for (const Contender& c : contenders)
     std::printf("%-28s %9.2f %9.1f %11.2fx\n", c.name, c.best * 1e3, megabytes / c.best,
@@ -198,7 +192,35 @@ int main(int argc, char** argv) {
               static_cast<double>(peak) / bytes.size());
   std::printf(
       "held after loading: %zu bytes = %.2f bytes/char + 32 bytes/element budget: %.2f of it "
-      "(target <= 1)\n",
+      "(target <= 1)\n\n",
       held, held / static_cast<double>(chars), held / budget);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+  if (argc > 1 && std::string(argv[1]) != "-") {
+    Measure(argv[1], ReadAll(argv[1]), rounds);
+    return 0;
+  }
+  const struct {
+    const char* path;
+    std::string bytes;
+  } documents[] = {
+      {"/tmp/kf_bench_config.xml", ConfigLikeDocument(12 << 20)},
+      {"/tmp/kf_bench_chinese.xml", bench::ChineseDocument(12 << 20)},
+  };
+  for (const auto& d : documents) {
+    std::ofstream(d.path, std::ios::binary) << d.bytes;
+    Measure(d.path, d.bytes, rounds);
+  }
   return 0;
 }

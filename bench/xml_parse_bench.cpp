@@ -1,5 +1,6 @@
 // Parse of a UTF-16 document by CXmlDocument against pugixml's default parse of the same
-// document in UTF-8, measured in the same run on generated documents of about 12 MB.
+// document in UTF-8, measured in the same run on generated documents of about 12 MB: config-like,
+// text-heavy and Chinese.
 //
 // Throughput is given in MB of the UTF-8 document per second for both parsers, so the ratio of
 // the two is the ratio of their times on the same document. Each parser builds a fresh document
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "chinese_document.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -163,8 +165,8 @@ void Run(const char* title, const std::string& utf8) {
   double tOurs = 0, tPugi = 0;
   Measure(ours, pugi, tOurs, tPugi);
   const double mb = utf8.size() / 1e6;
-  std::printf("%-12s %6.1f MB UTF-8 (%6.1f MB UTF-16), %7zu elements\n", title, mb,
-              utf16.size() * 2 / 1e6, elements);
+  std::printf("%-12s %6.1f MB UTF-8 (%6.1f MB UTF-16), %7zu elements, %.0f%% outside ASCII\n",
+              title, mb, utf16.size() * 2 / 1e6, elements, 100 * bench::NonAsciiShare(utf8));
   std::printf("  CXmlDocument::Parse (UTF-16) %8.1f MB/s  %7.2f ms  index %zu bytes/element\n",
               mb / tOurs, tOurs * 1e3, sizeof(XmlElementEntry));
   std::printf("  pugixml load_buffer (UTF-8)  %8.1f MB/s  %7.2f ms\n", mb / tPugi, tPugi * 1e3);
@@ -181,5 +183,6 @@ int main() {
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   Run("config-like", ConfigDocument());
   Run("text-heavy", TextDocument());
+  Run("Chinese", bench::ChineseDocument(kTargetSize));
   return 0;
 }

@@ -192,8 +192,10 @@ bool Change::Toggle(const std::vector<std::string>& a) {
     if (SameWord(a[1], toggle.element))
       return BindKey(a[2], std::string("toggle hotkey ") + toggle.element,
                      [&](KeyValue k, bool v) { return (c_.*toggle.set)(s_, k, v); });
-  return Usage("unknown toggle \"" + a[1] +
-               "\" (ShowFBlood, ShowEBlood, HotkeyContrl, WinLockMouse, QuickChatKey)");
+  std::string names;
+  for (const ToggleField& toggle : kToggleFields)
+    names += (names.empty() ? "" : ", ") + std::string(toggle.element);
+  return Usage("unknown toggle \"" + a[1] + "\" (" + names + ")");
 }
 
 bool Change::Option(const std::vector<std::string>& a) {
@@ -206,8 +208,10 @@ bool Change::Option(const std::vector<std::string>& a) {
       return true;
     }
   }
-  return Usage("unknown option \"" + a[1] +
-               "\" (DisableLWin, LockMouse, ShowFBlood, ShowEBlood, ViewNoDrag, StartJSQ)");
+  std::string names;
+  for (const OptionField& option : kOptionFields)
+    names += (names.empty() ? "" : ", ") + std::string(option.name);
+  return Usage("unknown option \"" + a[1] + "\" (" + names + ")");
 }
 
 bool Change::Preset(const std::vector<std::string>& a) {

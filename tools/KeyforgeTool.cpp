@@ -5,15 +5,46 @@
 #include <iterator>
 
 #include "config/KeyConfigFields.h"
+#include "host/KeyforgeHelperApp.h"
 #include "keys/KeyText.h"
+#include "platform/resource.h"
+#include "resource.h"
+#include "ui/KeySlots.h"
 
-const char* const kSchemeNames[CKeyConfig::kSchemes] = {"第一套方案", "第二套方案", "第三套方案"};
+const char* const kToggleWords[kToggleCount] = {"own health bars", "enemy health bars",
+                                                "remapping on/off", "mouse lock in window mode",
+                                                "quick chat"};
 const char* const kMouseSlotNames[CKeyConfig::kMouseSlots] = {"wheel up", "middle button",
                                                               "wheel down"};
 
 ConfigFile::ConfigFile(const std::string& utf8Path) : path(utf8Path) {
   nameOk = ConvertConfigPath(Utf8ToWide(utf8Path), name);
   if (nameOk) loaded = config.LoadFromFile(name, u"", &report);
+}
+
+namespace {
+
+// The resource library that the module loads for this program, loaded once; null when the
+// tool has no lang folder beside it.
+plat::ModuleHandle DialogResources() {
+  static const plat::ModuleHandle module = plat::LoadLibraryW(
+      CKeyforgeHelperApp::ResourceLibraryPath(plat::GetModulePath(nullptr)).c_str());
+  return module;
+}
+
+}  // namespace
+
+std::string OptionLabel(size_t option) {
+  plat::DialogTemplate page;
+  if (!DialogResources() || !plat::LoadDialogTemplate(DialogResources(), IDD_SETTING_BASIC, page))
+    return {};
+  const plat::DialogItem* box = page.FindItem(kOptionBoxIds[option]);
+  return box ? WideToUtf8(box->text) : std::string();
+}
+
+std::string SchemeName(int scheme) {
+  if (!DialogResources()) return {};
+  return WideToUtf8(plat::LoadResourceString(DialogResources(), IDS_SCHEME_1 + scheme));
 }
 
 std::string KeyLabel(uint32_t key) {
@@ -60,7 +91,7 @@ std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict
           static_cast<size_t>(conflict.use) - static_cast<size_t>(KeyUse::ShowFBlood);
       if (toggle < std::size(kToggleFields))
         return std::string("already the toggle hotkey ") + kToggleFields[toggle].element + " (" +
-               kToggleFields[toggle].label + ")";
+               kToggleWords[toggle] + ")";
       return "in use";
     }
   }

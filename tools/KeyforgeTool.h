@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFields.h"
 #include "config/KeyConfigFile.h"
 
 // Exit codes.
@@ -29,8 +30,14 @@ struct ConfigFile {
 std::string KeyLabel(uint32_t key);
 // Where a key is in use, in words: "hero skill key 2", "keypad preset 1", ...
 std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict);
-extern const char* const kSchemeNames[CKeyConfig::kSchemes];
+// What each toggle hotkey switches, in the order of kToggleFields.
+extern const char* const kToggleWords[kToggleCount];
 extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
+// Texts of the settings dialog, from the resource library in the lang folder beside this tool
+// (as the module finds it): the check box label of row `option` of kOptionFields, and the name
+// of scheme 0 to 2. Empty when the library is not there.
+std::string OptionLabel(size_t option);
+std::string SchemeName(int scheme);
 
 // "keyforge: FILE: message" on standard error; returns `code`.
 int Fail(int code, const std::string& file, const std::string& message);

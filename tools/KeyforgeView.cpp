@@ -18,6 +18,11 @@ std::string StampText(uint32_t stamp) {
   return std::to_string(stamp) + " (" + text + ")";
 }
 
+// " text", or nothing for an empty text.
+std::string Spaced(const std::string& text) {
+  return text.empty() ? text : " " + text;
+}
+
 std::string OnOff(bool on) {
   return on ? "on" : "off";
 }
@@ -36,8 +41,8 @@ std::string ChatSetText(const CKeyConfig& c, int s) {
 }
 
 void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
-  out << "\nScheme " << s << ": " << kSchemeNames[s] << (s == c.m_nCurScheme ? " (current)" : "")
-      << "\n";
+  out << "\nScheme " << s << ":" << Spaced(SchemeName(s))
+      << (s == c.m_nCurScheme ? " (current)" : "") << "\n";
   KeyValue key;
   out << "  Hero skill keys:";
   for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
@@ -58,14 +63,14 @@ void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
   out << "\n  Combination key:  A: " << KeyLabel(combo.Key_A) << "  B: " << KeyLabel(combo.Key_B)
       << "  C: " << KeyLabel(combo.Key_C) << "  D (trigger): " << KeyLabel(combo.Key_D) << "\n";
   out << "  Options:\n";
-  for (const OptionField& option : kOptionFields)
-    out << "    " << option.name << " " << option.label << ": " << OnOff((c.*option.field)[s])
-        << "\n";
+  for (size_t i = 0; i < kOptionCount; ++i)
+    out << "    " << kOptionFields[i].name << Spaced(OptionLabel(i)) << ": "
+        << OnOff((c.*kOptionFields[i].field)[s]) << "\n";
   out << "  Keypad preset: " << PresetText(c, s) << "\n";
   out << "  Toggle hotkeys:\n";
-  for (const ToggleField& toggle : kToggleFields)
-    out << "    " << toggle.element << " (" << toggle.label
-        << "): " << KeyLabel((c.*toggle.field)[s]) << "\n";
+  for (size_t i = 0; i < kToggleCount; ++i)
+    out << "    " << kToggleFields[i].element << " (" << kToggleWords[i]
+        << "): " << KeyLabel((c.*kToggleFields[i].field)[s]) << "\n";
   out << "  Quick-chat keys: " << ChatSetText(c, s) << "\n";
   out << "  Quick-chat messages:\n";
   for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
@@ -132,7 +137,7 @@ std::string JsonSlotKey(const std::string& slot, uint32_t key) {
 
 void JsonScheme(const CKeyConfig& c, int s, std::ostream& out) {
   KeyValue key = KEY_NONE;
-  out << "    {\n      \"index\": " << s << ",\n      \"name\": " << JsonString(kSchemeNames[s])
+  out << "    {\n      \"index\": " << s << ",\n      \"name\": " << JsonString(SchemeName(s))
       << ",\n";
   out << "      \"heroSkillKeys\": " << JsonList(CKeyConfig::kHeroSkillSlots, [&](int slot) {
     c.GetHeroSkillKey(s, slot, key);
@@ -199,7 +204,9 @@ int ShowCommand(const ConfigFile& file, std::ostream& out) {
   const CKeyConfig& c = file.config;
   out << "File: " << file.path << "\n";
   out << "Remapping: " << OnOff(c.m_bEnable) << "\n";
-  out << "Current scheme: " << c.m_nCurScheme << " (" << kSchemeNames[c.m_nCurScheme] << ")\n";
+  out << "Current scheme: " << c.m_nCurScheme;
+  const std::string name = SchemeName(c.m_nCurScheme);
+  out << (name.empty() ? "" : " (" + name + ")") << "\n";
   out << "Last save: " << StampText(c.m_nLastSaveTime) << "\n";
   for (int s = 0; s < CKeyConfig::kSchemes; ++s) ShowScheme(c, s, out);
   if (!file.report.refused.empty())

@@ -71,9 +71,8 @@ Exit codes: 0 done; 1 refused, or the file is invalid (does not load, refused ke
 
 // The module beside this program, else the one the build made.
 std::string DefaultModulePath() {
-  std::string self = WideToUtf8(plat::GetModulePath(nullptr));
-  const size_t slash = self.find_last_of("\\/");
-  const std::string beside = self.substr(0, slash + 1) + "KeyforgeHelper" KF_MODULE_SUFFIX;
+  const std::string beside =
+      WideToUtf8(plat::FolderOf(plat::GetModulePath(nullptr))) + "KeyforgeHelper" KF_MODULE_SUFFIX;
   if (plat::LoadLibraryW(Utf8ToWide(beside).c_str())) return beside;
   return KF_MODULE_PATH;
 }

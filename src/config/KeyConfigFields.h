@@ -1,38 +1,49 @@
-// The per-scheme option switches and toggle hotkeys as tables: the file code, the tool and
-// anything else that walks them use these rows rather than repeating the fields.
+// The per-scheme option switches and toggle hotkeys as tables, one row a field. Everything
+// that walks these groups (the file code, the settings pages, the tool) uses these rows; a
+// layer that needs more per field (a control ID, words of its own) keeps it in a table of its
+// own in the same order.
 #pragma once
+#include <cstddef>
+#include <iterator>
+
 #include "config/KeyConfig.h"
+#include "config/RuntimeKeyTable.h"
 
 struct OptionField {
   const char* element;  // element name in the key configuration file
   const char* name;     // short name
-  const char* label;    // the text of the settings page
   bool (CKeyConfig::*field)[CKeyConfig::kSchemes];
 };
 
+// In the order of their bits in the runtime key table's flags.
 inline constexpr OptionField kOptionFields[] = {
-    {"DisableLWinFlag", "DisableLWin", "禁用左Win键", &CKeyConfig::m_bDisableLWin},
-    {"LockMouseFlag", "LockMouse", "窗口模式锁定鼠标", &CKeyConfig::m_bLockMouse},
-    {"ShowFBloodFlag", "ShowFBlood", "显示己方血量", &CKeyConfig::m_bShowFBlood},
-    {"ShowEBloodFlag", "ShowEBlood", "显示敌方血量", &CKeyConfig::m_bShowEBlood},
-    {"ViewNoDragFlag", "ViewNoDrag", "画面不拉伸（留黑边）", &CKeyConfig::m_bViewNoDrag},
-    {"StartJSQFlag", "StartJSQ", "延迟优化（请根据自身需求选用）", &CKeyConfig::m_bStartJSQ},
+    {"DisableLWinFlag", "DisableLWin", &CKeyConfig::m_bDisableLWin},
+    {"LockMouseFlag", "LockMouse", &CKeyConfig::m_bLockMouse},
+    {"ShowFBloodFlag", "ShowFBlood", &CKeyConfig::m_bShowFBlood},
+    {"ShowEBloodFlag", "ShowEBlood", &CKeyConfig::m_bShowEBlood},
+    {"ViewNoDragFlag", "ViewNoDrag", &CKeyConfig::m_bViewNoDrag},
+    {"StartJSQFlag", "StartJSQ", &CKeyConfig::m_bStartJSQ},
 };
+inline constexpr size_t kOptionCount = std::size(kOptionFields);
 
 struct ToggleField {
   const char* element;  // element name in the file, also the short name
-  const char* label;    // what the hotkey switches
   KeyValue (CKeyConfig::*field)[CKeyConfig::kSchemes];
   bool (CKeyConfig::*set)(int, KeyValue, bool);
+  size_t tableOffset;  // its key field in the runtime key table
 };
 
+// In the order of the toggle uses of KeyUse (ShowFBlood to QuickChatKey).
 inline constexpr ToggleField kToggleFields[] = {
-    {"ShowFBlood", "own health bars", &CKeyConfig::m_wShowFBloodKey, &CKeyConfig::SetShowFBloodKey},
-    {"ShowEBlood", "enemy health bars", &CKeyConfig::m_wShowEBloodKey,
-     &CKeyConfig::SetShowEBloodKey},
-    {"HotkeyContrl", "remapping on/off", &CKeyConfig::m_wHotkeyContrlKey,
-     &CKeyConfig::SetHotkeyContrlKey},
-    {"WinLockMouse", "mouse lock in window mode", &CKeyConfig::m_wWinLockMouseKey,
-     &CKeyConfig::SetWinLockMouseKey},
-    {"QuickChatKey", "quick chat", &CKeyConfig::m_wQuickChatKey, &CKeyConfig::SetQuickChatKey},
+    {"ShowFBlood", &CKeyConfig::m_wShowFBloodKey, &CKeyConfig::SetShowFBloodKey,
+     keytable::kShowFBlood},
+    {"ShowEBlood", &CKeyConfig::m_wShowEBloodKey, &CKeyConfig::SetShowEBloodKey,
+     keytable::kShowEBlood},
+    {"HotkeyContrl", &CKeyConfig::m_wHotkeyContrlKey, &CKeyConfig::SetHotkeyContrlKey,
+     keytable::kHotkeyContrl},
+    {"WinLockMouse", &CKeyConfig::m_wWinLockMouseKey, &CKeyConfig::SetWinLockMouseKey,
+     keytable::kWinLockMouse},
+    {"QuickChatKey", &CKeyConfig::m_wQuickChatKey, &CKeyConfig::SetQuickChatKey,
+     keytable::kQuickChatKey},
 };
+inline constexpr size_t kToggleCount = std::size(kToggleFields);

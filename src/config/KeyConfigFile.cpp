@@ -78,14 +78,8 @@ class KeepWhiteSpace {
 
 std::u16string WidePath(const char* path) {
   if (!path || !*path) return {};
-  const unsigned cp = plat::GetACP();
-  const int n = plat::MultiByteToWideChar(cp, plat::kMbErrInvalidChars, path, -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::u16string wide(static_cast<size_t>(n), u'\0');
-  if (plat::MultiByteToWideChar(cp, plat::kMbErrInvalidChars, path, -1, wide.data(), n) != n)
-    return {};
-  wide.resize(static_cast<size_t>(n - 1));
-  return wide;
+  return plat::MultiByteToWide(plat::GetACP(), plat::kMbErrInvalidChars, path)
+      .value_or(std::u16string());
 }
 
 // ---- reading --------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFields.h"
 
 namespace {
 
@@ -20,11 +21,9 @@ void CKeyConfig::BuildRuntimeKeyTable(unsigned char* table) const {
   std::memset(table, 0, kSize);
   Write32(table, kTotalSize, kSize);
 
-  const bool options[] = {m_bDisableLWin[s], m_bLockMouse[s],  m_bShowFBlood[s],
-                          m_bShowEBlood[s],  m_bViewNoDrag[s], m_bStartJSQ[s]};
   uint32_t flags = m_bEnable ? kFlagEnable : 0;
-  for (size_t bit = 0; bit < std::size(options); ++bit)
-    if (options[bit]) flags |= 1u << bit;
+  for (size_t bit = 0; bit < kOptionCount; ++bit)
+    if ((this->*kOptionFields[bit].field)[s]) flags |= 1u << bit;
   Write32(table, kFlags, flags);
 
   for (const auto& [slot, key] : m_mapHeroSkillKey[s])
@@ -41,11 +40,8 @@ void CKeyConfig::BuildRuntimeKeyTable(unsigned char* table) const {
       WriteKey(table, kItemKeys + 2 * i, key);
   }
 
-  WriteKey(table, kShowFBlood, m_wShowFBloodKey[s]);
-  WriteKey(table, kShowEBlood, m_wShowEBloodKey[s]);
-  WriteKey(table, kHotkeyContrl, m_wHotkeyContrlKey[s]);
-  WriteKey(table, kWinLockMouse, m_wWinLockMouseKey[s]);
-  WriteKey(table, kQuickChatKey, m_wQuickChatKey[s]);
+  for (const ToggleField& toggle : kToggleFields)
+    WriteKey(table, toggle.tableOffset, (this->*toggle.field)[s]);
   table[kQuickChatSet] = static_cast<unsigned char>(m_nQuickChatIndex[s] & 0xFF);
 
   // A remap needs both halves; the combination key needs Key_D.

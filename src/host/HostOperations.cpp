@@ -28,7 +28,7 @@ bool TakeKeyGroup(const unsigned char* table, const unsigned char* reference, si
 
 }  // namespace
 
-bool CKeyforgeHelperImpl::ConfigFileName(char (&name)[260]) const {
+bool CKeyforgeHelperImpl::ConfigFileName(char (&name)[kMaxConfigFileName]) const {
   return ConvertConfigPath(m_strConfigPath, name);
 }
 
@@ -38,7 +38,7 @@ bool CKeyforgeHelperImpl::LoadUserConfig(const KfWideChar* configPath,
   m_strConfigPath = HostString(configPath);
   // A path that cannot be named exactly loads nothing: the configuration is reset as for a
   // missing file, and later saves fail the same way.
-  char name[260];
+  char name[kMaxConfigFileName];
   ConfigFileName(name);
   return m_pConfig->LoadFromFile(name, HostString(profilePath));
 }
@@ -53,7 +53,7 @@ bool CKeyforgeHelperImpl::SetEnable(bool enable, unsigned int saveStamp) {
   if (m_pConfig->m_bEnable == enable) return false;
   // The new switch stays in memory even when the file cannot be written.
   m_pConfig->m_bEnable = enable;
-  char name[260];
+  char name[kMaxConfigFileName];
   ConfigFileName(name);
   return m_pConfig->SaveToFile(name, saveStamp);
 }
@@ -77,7 +77,7 @@ int CKeyforgeHelperImpl::ApplyKeyTable(const unsigned char* table, unsigned int 
                             return edit.SetItemKey(-1, edit.m_nItemSlotVk[slot], key, validate);
                           });
   if (!changed) return 1;
-  char name[260];
+  char name[kMaxConfigFileName];
   ConfigFileName(name);
   if (!edit.SaveToFile(name, saveStamp)) return 1;
   m_pConfig->Assign(edit);

@@ -13,12 +13,9 @@ constexpr char16_t kResourceLibrary[] = u"\\lang\\KeyforgeHelperRC.dll";
 }
 
 std::u16string CKeyforgeHelperApp::ResourceLibraryPath(const std::u16string& programPath) {
-  const size_t slash = programPath.rfind(u'\\');
-  const std::u16string folder =
-      slash == std::u16string::npos ? std::u16string() : programPath.substr(0, slash + 1);
   // The folder ends in a backslash, so the path has two before "lang"; the loader reads them
   // as one.
-  return folder + kResourceLibrary;
+  return plat::FolderOf(programPath) + kResourceLibrary;
 }
 
 bool CKeyforgeHelperApp::InitInstance() {
@@ -28,9 +25,7 @@ bool CKeyforgeHelperApp::InitInstance() {
 }
 
 bool CKeyforgeHelperApp::InitInstanceFor(const std::u16string& programPath) {
-  const size_t slash = programPath.rfind(u'\\');
-  m_strModuleDir =
-      slash == std::u16string::npos ? std::u16string() : programPath.substr(0, slash + 1);
+  m_strModuleDir = plat::FolderOf(programPath);
   if (programPath.empty()) return false;
   plat::ModuleHandle library = plat::LoadLibraryW(ResourceLibraryPath(programPath).c_str());
   if (!library) return false;

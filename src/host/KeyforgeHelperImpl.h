@@ -4,6 +4,7 @@
 #include <string>
 
 #include "KeyforgeHelper.h"
+#include "config/KeyConfigFile.h"
 
 class CKeyConfig;
 
@@ -24,9 +25,9 @@ class CKeyforgeHelperImpl : public IKeyforgeHelper {
   bool IsStartJSQ() override;
 
   // The narrow file name of m_strConfigPath in the system code page, as the configuration file
-  // code opens it. False when the path is empty, does not fit the 260-byte buffer, or cannot be
-  // converted exactly: a cut or substituted name could name another file.
-  bool ConfigFileName(char (&name)[260]) const;
+  // code opens it. False when the path is empty, does not fit kMaxConfigFileName bytes, or cannot
+  // be converted exactly: a cut or substituted name could name another file.
+  bool ConfigFileName(char (&name)[kMaxConfigFileName]) const;
 
   std::u16string m_strConfigPath;
   CKeyConfig* m_pConfig;

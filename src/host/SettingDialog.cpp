@@ -42,7 +42,7 @@ bool CKeyforgeHelperImpl::ShowSettingDialog(int* saved, unsigned int saveStamp) 
   if (result != plat::IDOK) return false;
 
   CKeyConfig& edit = CKeyConfig::GetEditConfig();
-  char name[260];
+  char name[kMaxConfigFileName];
   if (ConfigFileName(name) && edit.SaveToFile(name, saveStamp)) {
     // Copied into a reset configuration, so that the keypad preset and the quick-chat key set
     // are judged against the new bindings only and the copy is exact.

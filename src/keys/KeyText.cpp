@@ -1,7 +1,5 @@
 #include "keys/KeyText.h"
 
-#include <vector>
-
 #include "platform/codepage.h"
 
 namespace {
@@ -39,24 +37,10 @@ CapturedKey ComposeCapturedKey(unsigned code, bool ctrlDown, bool altDown) {
   return key;
 }
 
-// Both conversions ask for the size first (the NUL included), convert into a buffer of that
-// size and keep the text up to the first NUL.
 std::string WideToUtf8(const std::u16string& wide) {
-  const int size = plat::WideCharToMultiByte(plat::kCodePageUtf8, 0, wide.c_str(), -1, nullptr, 0,
-                                             nullptr, nullptr);
-  if (size <= 0) return {};
-  std::vector<char> buf(static_cast<size_t>(size));
-  if (plat::WideCharToMultiByte(plat::kCodePageUtf8, 0, wide.c_str(), -1, buf.data(), size, nullptr,
-                                nullptr) <= 0)
-    return {};
-  return std::string(buf.data());
+  return plat::WideToMultiByte(plat::kCodePageUtf8, wide.c_str()).value_or(std::string());
 }
 
 std::u16string Utf8ToWide(const std::string& utf8) {
-  const int size = plat::MultiByteToWideChar(plat::kCodePageUtf8, 0, utf8.c_str(), -1, nullptr, 0);
-  if (size <= 0) return {};
-  std::vector<char16_t> buf(static_cast<size_t>(size));
-  if (plat::MultiByteToWideChar(plat::kCodePageUtf8, 0, utf8.c_str(), -1, buf.data(), size) <= 0)
-    return {};
-  return std::u16string(buf.data());
+  return plat::MultiByteToWide(plat::kCodePageUtf8, 0, utf8.c_str()).value_or(std::u16string());
 }

@@ -57,9 +57,9 @@ void* vLang::Export(const char* name) const {
 bool vLang::LoadOnce() {
   // The full path whatever its length: a cut path would load a library from the wrong folder.
   const std::u16string modulePath = plat::GetModulePath(m_hSelf ? m_hSelf : plat::ThisModule());
-  const size_t slash = modulePath.rfind(u'\\');
-  if (slash != std::u16string::npos) {
-    m_strModuleFolder = modulePath.substr(0, slash);
+  const std::u16string folder = plat::FolderOf(modulePath);
+  if (!folder.empty()) {
+    m_strModuleFolder = folder.substr(0, folder.size() - 1);  // without its '\\'
     m_strLangFolder = m_strModuleFolder + u"\\lang";
     m_configList.Load();
     m_hTranslateDll = plat::LoadLibraryW((m_strLangFolder + u"\\Translate.dll").c_str());

@@ -49,10 +49,7 @@ bool EqualsNoCase(const char16_t* a, const char16_t* b) {
 
 std::u16string CPlatformConfigList::DefaultPath() {
   // The program's full path without the fixed-size buffer: a long path must not be cut.
-  std::u16string path = plat::GetModulePath(nullptr);
-  const size_t slash = path.rfind(u'\\');
-  path.resize(slash == std::u16string::npos ? 0 : slash + 1);
-  return path + kConfigFile;
+  return plat::FolderOf(plat::GetModulePath(nullptr)) + kConfigFile;
 }
 
 bool CPlatformConfigList::Load() {

@@ -97,6 +97,10 @@ LRESULT Invoke(CWnd* self, WPARAM wParam, LPARAM lParam) {
   if constexpr (std::is_same_v<F, void (C::*)()>) {
     (obj->*Fn)();
     return 0;
+  } else if constexpr (std::is_same_v<F, void (C::*)(UINT)>) {
+    // A command handler serving several controls: the ID of the one that sent it.
+    (obj->*Fn)(LoWord(static_cast<std::uintptr_t>(wParam)));
+    return 0;
   } else if constexpr (std::is_same_v<F, LRESULT (C::*)(WPARAM, LPARAM)>) {
     return (obj->*Fn)(wParam, lParam);
   } else if constexpr (std::is_same_v<F, int (C::*)(CREATESTRUCTW*)>) {

@@ -4,6 +4,8 @@
 // the size of the result; 0 is returned on failure (unknown code page, invalid input where the
 // conversion must be exact, or a destination too small).
 #pragma once
+#include <optional>
+#include <string>
 
 namespace plat {
 
@@ -25,6 +27,11 @@ int MultiByteToWideChar(unsigned codePage, unsigned flags, const char* src, int 
 // target code page and was replaced (by defaultChar, or by the code page's own default).
 int WideCharToMultiByte(unsigned codePage, unsigned flags, const char16_t* src, int srcLen,
                         char* dst, int dstLen, const char* defaultChar, bool* usedDefault);
+
+// The whole NUL-terminated `text` converted: the size is asked for first, then the text is
+// converted into a buffer of that size. Nothing when either call fails.
+std::optional<std::u16string> MultiByteToWide(unsigned codePage, unsigned flags, const char* text);
+std::optional<std::string> WideToMultiByte(unsigned codePage, const char16_t* text);
 
 // True when the platform can convert to and from this code page at all.
 bool IsValidCodePage(unsigned codePage);

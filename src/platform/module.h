@@ -19,6 +19,12 @@ unsigned GetModuleFileNameW(ModuleHandle module, char16_t* buf, unsigned size);
 // The same without a size limit.
 std::u16string GetModulePath(ModuleHandle module);
 
+// The folder of a module path, up to and with its last '\'; empty when the path has none.
+inline std::u16string FolderOf(const std::u16string& path) {
+  const size_t slash = path.rfind(u'\\');
+  return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+}
+
 // LoadLibraryW. Outside Windows the name keeps its meaning: a ".dll" suffix is the platform's
 // shared-object suffix and '\' separates folders.
 ModuleHandle LoadLibraryW(const char16_t* path);

@@ -5,12 +5,12 @@
 using namespace plat;
 
 BEGIN_MESSAGE_MAP(CDlgKeyforgeSetting1, CDialog)
-ON_BN_CLICKED(IDC_DISABLE_LWIN, &CDlgKeyforgeSetting1::OnOptionClicked<0>)
-ON_BN_CLICKED(IDC_LOCK_MOUSE, &CDlgKeyforgeSetting1::OnOptionClicked<1>)
-ON_BN_CLICKED(IDC_SHOW_FBLOOD, &CDlgKeyforgeSetting1::OnOptionClicked<2>)
-ON_BN_CLICKED(IDC_SHOW_EBLOOD, &CDlgKeyforgeSetting1::OnOptionClicked<3>)
-ON_BN_CLICKED(IDC_VIEW_NO_DRAG, &CDlgKeyforgeSetting1::OnOptionClicked<4>)
-ON_BN_CLICKED(IDC_START_JSQ, &CDlgKeyforgeSetting1::OnOptionClicked<5>)
+ON_BN_CLICKED(kOptionBoxIds[0], &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionBoxIds[1], &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionBoxIds[2], &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionBoxIds[3], &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionBoxIds[4], &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionBoxIds[5], &CDlgKeyforgeSetting1::OnOptionClicked)
 END_MESSAGE_MAP()
 
 CDlgKeyforgeSetting1::CDlgKeyforgeSetting1() : CKeyCapturePage(IDD_SETTING_BASIC, kBasicKeyBoxes) {}
@@ -19,8 +19,7 @@ CDlgKeyforgeSetting1::~CDlgKeyforgeSetting1() = default;
 
 void CDlgKeyforgeSetting1::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  for (size_t i = 0; i < kOptionBoxes.size(); ++i)
-    DDX_Check(dx, kOptionBoxes[i].id, m_nOptionCheck[i]);
+  for (size_t i = 0; i < kOptionCount; ++i) DDX_Check(dx, kOptionBoxIds[i], m_nOptionCheck[i]);
 }
 
 bool CDlgKeyforgeSetting1::OnInitDialog() {
@@ -52,16 +51,17 @@ void CDlgKeyforgeSetting1::ApplyRecommended() {
   ShowOptionChecks();
 }
 
-template <size_t Index>
-void CDlgKeyforgeSetting1::OnOptionClicked() {
+void CDlgKeyforgeSetting1::OnOptionClicked(UINT id) {
   UpdateData(true);
   CKeyConfig& config = *m_pEditConfig;
-  (config.*kOptionBoxes[Index].field)[config.m_nCurScheme] = m_nOptionCheck[Index] == 1;
+  for (size_t i = 0; i < kOptionCount; ++i)
+    if (kOptionBoxIds[i] == static_cast<int>(id))
+      (config.*kOptionFields[i].field)[config.m_nCurScheme] = m_nOptionCheck[i] == 1;
 }
 
 void CDlgKeyforgeSetting1::ShowOptionChecks() {
   const CKeyConfig& config = *m_pEditConfig;
-  for (size_t i = 0; i < kOptionBoxes.size(); ++i)
-    m_nOptionCheck[i] = (config.*kOptionBoxes[i].field)[config.m_nCurScheme] ? 1 : 0;
+  for (size_t i = 0; i < kOptionCount; ++i)
+    m_nOptionCheck[i] = (config.*kOptionFields[i].field)[config.m_nCurScheme] ? 1 : 0;
   UpdateData(false);
 }

@@ -1,10 +1,11 @@
-// The basic settings page (template 129): the hero's six skill keys, the six keypad inventory
+// The basic settings page (IDD_SETTING_BASIC): the hero's six skill keys, the six keypad inventory
 // keys, five free remaps, the combination remap, the three mouse keys and six option switches
 // of the current scheme. Every accepted key and every click changes the editing configuration
 // at once; the page keeps no copy and never saves.
 #pragma once
 #include <array>
 
+#include "config/KeyConfigFields.h"
 #include "ui/KeyCapturePage.h"
 
 class CDlgKeyforgeSetting1 : public CKeyCapturePage {
@@ -12,9 +13,8 @@ class CDlgKeyforgeSetting1 : public CKeyCapturePage {
   CDlgKeyforgeSetting1();
   ~CDlgKeyforgeSetting1() override;
 
-  // Check values of the option boxes, in the order of kOptionBoxes: disable left Win, lock
-  // mouse, own health, enemy health, no stretching, latency optimisation.
-  std::array<int, 6> m_nOptionCheck{};
+  // Check values of the option boxes, in the order of kOptionFields.
+  std::array<int, kOptionCount> m_nOptionCheck{};
 
   void DoDataExchange(plat::CDataExchange* dx) override;
   bool OnInitDialog() override;
@@ -28,8 +28,8 @@ class CDlgKeyforgeSetting1 : public CKeyCapturePage {
   void ApplyRecommended();
 
  protected:
-  template <size_t Index>
-  void OnOptionClicked();
+  // Any option box: stores its check in its field of the current scheme.
+  void OnOptionClicked(plat::UINT id);
 
   DECLARE_MESSAGE_MAP()
 

@@ -1,4 +1,4 @@
-// The advanced settings page (template 130): the quick-chat key set and its eight messages
+// The advanced settings page (IDD_SETTING_ADVANCED): the quick-chat key set and its eight messages
 // (edited in place in a list), the numeric-keypad combination presets and the five toggle
 // hotkeys of the current scheme. Every change goes into the editing configuration at once,
 // after the configuration's conflict checks.

@@ -21,6 +21,9 @@ constexpr KeySlot Src(int slot) {
 constexpr KeySlot Dest(int slot) {
   return {SlotKind::RemapDest, slot};
 }
+constexpr KeySlot Toggle(int row) {
+  return {SlotKind::Toggle, row};
+}
 
 constexpr int kNumpad7 = 0x67, kNumpad8 = 0x68, kNumpad4 = 0x64, kNumpad5 = 0x65, kNumpad1 = 0x61,
               kNumpad2 = 0x62;
@@ -29,20 +32,6 @@ constexpr int kNumpad7 = 0x67, kNumpad8 = 0x68, kNumpad4 = 0x64, kNumpad5 = 0x65
 constexpr uint32_t WithHalf(uint32_t pair, KeyValue value, bool high) {
   return high ? (pair & 0xFFFFu) | uint32_t{value} << 16 : (pair & 0xFFFF0000u) | value;
 }
-
-struct ToggleField {
-  KeyValue (CKeyConfig::*field)[CKeyConfig::kSchemes];
-  bool (CKeyConfig::*setter)(int, KeyValue, bool);
-};
-
-// Indexed by ToggleSlot.
-constexpr ToggleField kToggleFields[] = {
-    {&CKeyConfig::m_wShowFBloodKey, &CKeyConfig::SetShowFBloodKey},
-    {&CKeyConfig::m_wShowEBloodKey, &CKeyConfig::SetShowEBloodKey},
-    {&CKeyConfig::m_wHotkeyContrlKey, &CKeyConfig::SetHotkeyContrlKey},
-    {&CKeyConfig::m_wWinLockMouseKey, &CKeyConfig::SetWinLockMouseKey},
-    {&CKeyConfig::m_wQuickChatKey, &CKeyConfig::SetQuickChatKey},
-};
 
 // The combination key as its four values, and back as the two words of the setter.
 std::array<KeyValue, 4> ComboValues(const CKeyConfig& config) {
@@ -94,7 +83,7 @@ bool SetKeySlot(CKeyConfig& config, KeySlot slot, KeyValue value, bool validate)
       return SetComboValues(config, values, false);
     }
     case SlotKind::Toggle:
-      return (config.*kToggleFields[slot.slot].setter)(-1, value, validate);
+      return (config.*kToggleFields[slot.slot].set)(-1, value, validate);
   }
   return false;
 }
@@ -133,23 +122,20 @@ const std::array<KeyBox, 28> kBasicKeyBoxes = {{
     {IDC_MOUSE_WHEEL_DOWN, Mouse(2), kPrefix},
 }};
 
-// In the order the page refreshes them.
-const std::array<KeyBox, 5> kToggleKeyBoxes = {{
-    {IDC_TOGGLE_FBLOOD, {SlotKind::Toggle, kToggleShowFBlood}, kPrefix},
-    {IDC_TOGGLE_EBLOOD, {SlotKind::Toggle, kToggleShowEBlood}, kPrefix},
-    {IDC_TOGGLE_ENABLE, {SlotKind::Toggle, kToggleHotkeyContrl}, kPrefix},
-    {IDC_TOGGLE_LOCK_MOUSE, {SlotKind::Toggle, kToggleWinLockMouse}, kPrefix},
-    {IDC_TOGGLE_QUICK_CHAT, {SlotKind::Toggle, kToggleQuickChat}, kPrefix},
+// Box i edits row i of kToggleFields; the page refreshes them in this order.
+const std::array<KeyBox, kToggleCount> kToggleKeyBoxes = {{
+    {IDC_TOGGLE_FBLOOD, Toggle(0), kPrefix},
+    {IDC_TOGGLE_EBLOOD, Toggle(1), kPrefix},
+    {IDC_TOGGLE_ENABLE, Toggle(2), kPrefix},
+    {IDC_TOGGLE_LOCK_MOUSE, Toggle(3), kPrefix},
+    {IDC_TOGGLE_QUICK_CHAT, Toggle(4), kPrefix},
 }};
 
-const std::array<OptionBox, 6> kOptionBoxes = {{
-    {IDC_DISABLE_LWIN, &CKeyConfig::m_bDisableLWin},
-    {IDC_LOCK_MOUSE, &CKeyConfig::m_bLockMouse},
-    {IDC_SHOW_FBLOOD, &CKeyConfig::m_bShowFBlood},
-    {IDC_SHOW_EBLOOD, &CKeyConfig::m_bShowEBlood},
-    {IDC_VIEW_NO_DRAG, &CKeyConfig::m_bViewNoDrag},
-    {IDC_START_JSQ, &CKeyConfig::m_bStartJSQ},
-}};
+// Box i switches row i of kOptionFields.
+const std::array<int, kOptionCount> kOptionBoxIds = {
+    IDC_DISABLE_LWIN, IDC_LOCK_MOUSE,   IDC_SHOW_FBLOOD,
+    IDC_SHOW_EBLOOD,  IDC_VIEW_NO_DRAG, IDC_START_JSQ,
+};
 
 // Hero skills C E W D R F, the keypad items Alt+1 to Alt+6 (written without blanks until the
 // next refresh), and the mouse keys zero: no key, and an empty slot in the runtime table.
@@ -239,7 +225,7 @@ void ClearBasicKeys(CKeyConfig& config) {
 }
 
 void SetOptions(CKeyConfig& config, bool on) {
-  for (const OptionBox& option : kOptionBoxes) (config.*option.field)[config.m_nCurScheme] = on;
+  for (const OptionField& option : kOptionFields) (config.*option.field)[config.m_nCurScheme] = on;
 }
 
 }  // namespace

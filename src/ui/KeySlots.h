@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFields.h"
 #include "keys/KeyText.h"
 
 // What a key box edits in the current scheme.
@@ -19,16 +20,7 @@ enum class SlotKind {
   ComboB,     // the combination key: B together with C becomes D
   ComboC,
   ComboD,
-  Toggle,  // slot = ToggleSlot
-};
-
-// The five toggle hotkeys of the advanced page.
-enum ToggleSlot {
-  kToggleShowFBlood,
-  kToggleShowEBlood,
-  kToggleHotkeyContrl,
-  kToggleWinLockMouse,
-  kToggleQuickChat,
+  Toggle,  // slot = the toggle hotkey's row in kToggleFields
 };
 
 struct KeySlot {
@@ -42,9 +34,10 @@ struct KeyBox {
   bool showsPrefix;  // shows "CTRL + " / "Alt + " while a modifier is held alone
 };
 
-// The 28 key boxes of the basic page and the 5 toggle boxes of the advanced page.
+// The 28 key boxes of the basic page, and the toggle boxes of the advanced page in the order
+// of kToggleFields.
 extern const std::array<KeyBox, 28> kBasicKeyBoxes;
-extern const std::array<KeyBox, 5> kToggleKeyBoxes;
+extern const std::array<KeyBox, kToggleCount> kToggleKeyBoxes;
 
 // The value a box shows, from the current scheme.
 KeyValue ReadKeySlot(const CKeyConfig& config, KeySlot slot);
@@ -64,12 +57,8 @@ enum class CaptureResult { Cleared, Stored, Refused };
 // refused, and then the slot loses its old key as well (the user is told to choose another).
 CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key);
 
-// The six option switches of the basic page: check box and per-scheme field.
-struct OptionBox {
-  int id;
-  bool (CKeyConfig::*field)[CKeyConfig::kSchemes];
-};
-extern const std::array<OptionBox, 6> kOptionBoxes;
+// The check box of each option switch of the basic page, in the order of kOptionFields.
+extern const std::array<int, kOptionCount> kOptionBoxIds;
 
 // A key the recommended scheme puts into a box, with the text the box shows at once.
 struct RecommendedKey {

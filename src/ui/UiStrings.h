@@ -6,7 +6,7 @@
 std::u16string LoadUiString(unsigned id);
 std::u16string LoadFontFace(const char16_t* key, const char16_t* fallback);
 
-// The prefix of quick-chat list item `index` (0 to 7): string 139 formatted with index + 1.
+// The prefix of quick-chat list item `index` (0 to 7): IDS_CHAT_PREFIX formatted with index + 1.
 std::u16string ChatItemPrefix(int index);
 
 // A message box with an OK button showing string `id`.

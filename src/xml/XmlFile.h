@@ -36,6 +36,8 @@ class CXmlFile {
  private:
   bool IsUtf16() const;
   bool FileError();
+  // Counts the bytesToRead bytes as read and records the "read" event.
+  void Consumed();
   // Reads bytesToRead bytes into `buffer`, drops 0 units, swaps big-endian UTF-16; returns the
   // units kept or -1.
   bool ReadChunk(void* buffer, size_t& unitsKept);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/utf8.h"
 #include "platform/widefile.h"
 #include "xml/CodePageTable.h"
 #include "xml/TextConverter.h"
@@ -60,14 +61,16 @@ size_t RemoveNulls(char16_t* units, size_t count) {
 
 constexpr int kCodePageUtf8 = 65001;
 
-// Converts UTF-8 into `text` (reserved at `count` units) through a small buffer that stays in
-// the cache, so the text is written once instead of being zero-filled first. Pieces never end
-// inside a character: they end before a byte that is not a continuation byte, or after three
-// continuation bytes in a row, which no sequence can still be waiting for.
-void AppendUtf8InPieces(const unsigned char* bytes, size_t length, size_t count,
-                        std::u16string& text) {
+// Widens UTF-8 into `text`, which is written once, at its size: the units are counted a vector
+// at a time, then the text is widened through a small buffer that stays in the cache (so it is
+// not zero-filled first). Pieces never end inside a character: they end before a byte that is
+// not a continuation byte, or after three continuation bytes in a row, which no sequence can
+// still be waiting for. Bytes that are not UTF-8 may widen to another count than the one
+// reserved; the text is then fitted to what came out.
+void WidenUtf8Text(const unsigned char* bytes, size_t length, std::u16string& text) {
   constexpr size_t kPiece = 8192;
   char16_t buffer[kPiece];
+  const size_t count = plat::CountUtf8Units(bytes, length);
   text.reserve(count);
   for (size_t at = 0; at < length;) {
     const size_t limit = std::min(length, at + kPiece);
@@ -75,10 +78,10 @@ void AppendUtf8InPieces(const unsigned char* bytes, size_t length, size_t count,
     size_t end = limit;
     for (int back = 0; back < 3 && continues(end); ++back) --end;
     if (continues(end)) end = limit;
-    CTextConverter piece(u"UTF-8", bytes + at, end - at);
-    text.append(buffer, piece.Convert(buffer, kPiece, u"UTF-16"));
+    text.append(buffer, plat::WidenUtf8(bytes + at, end - at, buffer));
     at = end;
   }
+  if (text.size() != count) text.shrink_to_fit();
 }
 
 }  // namespace
@@ -173,11 +176,16 @@ void CXmlFile::DetectWithoutMark(const unsigned char* head, size_t length) {
   if (encoding.empty() && head[0] == '<') encoding = u"UTF-8";
 }
 
+void CXmlFile::Consumed() {
+  position += bytesToRead;
+  AddEvent(report, u"read", encoding.c_str(), kXmlReportEncoding | kXmlReportLength,
+           bytesToRead / m_unitSize);
+}
+
 bool CXmlFile::ReadChunk(void* buffer, size_t& unitsKept) {
   if (std::fread(buffer, 1, bytesToRead, m_file) != bytesToRead) return FileError();
   size_t units = bytesToRead / m_unitSize;
-  position += bytesToRead;
-  AddEvent(report, u"read", encoding.c_str(), kXmlReportEncoding | kXmlReportLength, units);
+  Consumed();
   const size_t removed = m_unitSize == 2 ? RemoveNulls(static_cast<char16_t*>(buffer), units)
                                          : RemoveNulls(static_cast<unsigned char*>(buffer), units);
   if (removed) {
@@ -208,21 +216,33 @@ bool CXmlFile::ReadText(std::u16string& text) {
     text.resize(units);
     return true;
   }
-  std::unique_ptr<unsigned char[]> bytes(new unsigned char[bytesToRead]);
-  if (!ReadChunk(bytes.get(), units)) return false;
+  // The file's bytes where they lie when it can be mapped and holds no 0 byte to remove, else a
+  // copy read from it.
+  plat::FileView view;
+  std::unique_ptr<unsigned char[]> copy;
+  const unsigned char* bytes = nullptr;
+  if (view.Map(m_file, fileLength) && !std::memchr(view.Data() + position, 0, bytesToRead)) {
+    bytes = view.Data() + position;
+    units = bytesToRead;
+    Consumed();
+  } else {
+    copy.reset(new unsigned char[bytesToRead]);
+    if (!ReadChunk(copy.get(), units)) return false;
+    bytes = copy.get();
+  }
   if (encoding.empty()) {
-    if (IsValidUtf8(bytes.get(), units)) {
+    if (IsValidUtf8(bytes, units)) {
       encoding = u"UTF-8";
       AddEvent(report, u"read", encoding.c_str(), kXmlReportUpdate | kXmlReportEncoding, -1);
     }
     AddEvent(report, u"utf8_detection", nullptr, 0, -1);
   }
   // Count first, then convert into a buffer of exactly that size.
-  CTextConverter converter(encoding.c_str(), bytes.get(), units);
-  const size_t count = converter.Convert(nullptr, 0, u"UTF-16");
+  CTextConverter converter(encoding.c_str(), bytes, units);
   if (converter.SourceCodePage() == kCodePageUtf8) {
-    AppendUtf8InPieces(bytes.get(), units, count, text);
+    WidenUtf8Text(bytes, units, text);
   } else {
+    const size_t count = converter.Convert(nullptr, 0, u"UTF-16");
     text.resize(count);
     text.resize(converter.Convert(text.data(), count, u"UTF-16"));
   }

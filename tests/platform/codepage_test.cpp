@@ -49,4 +49,15 @@ TEST(CodePage, StrictUtf8RefusesInvalidBytes) {
   EXPECT_EQ(ToWide(plat::kCodePageUtf8, "a\xFF"), u"a\uFFFD");
 }
 
+// The whole-text helpers: the result ends before the NUL, an empty text converts to an empty
+// one, and a refused conversion gives nothing.
+TEST(CodePage, WholeTextConversions) {
+  EXPECT_EQ(plat::MultiByteToWide(plat::kCodePageUtf8, 0, "第a"), u"第a");
+  EXPECT_EQ(plat::WideToMultiByte(936, u"第"), "\xB5\xDA");
+  EXPECT_EQ(plat::MultiByteToWide(plat::kCodePageUtf8, 0, ""), u"");
+  EXPECT_EQ(plat::WideToMultiByte(plat::kCodePageUtf8, u""), "");
+  EXPECT_FALSE(plat::MultiByteToWide(plat::kCodePageUtf8, plat::kMbErrInvalidChars, "a\xFF"));
+  EXPECT_FALSE(plat::WideToMultiByte(12345, u"a"));  // no such code page
+}
+
 }  // namespace

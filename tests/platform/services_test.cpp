@@ -75,6 +75,13 @@ TEST(ThreadLanguage, ReportsAWindowsVersion) {
   EXPECT_GE(version.major, 5u);
 }
 
+TEST(ModulePath, FolderKeepsItsLastBackslash) {
+  EXPECT_EQ(plat::FolderOf(u"C:\\Games\\Vela\\host.exe"), u"C:\\Games\\Vela\\");
+  EXPECT_EQ(plat::FolderOf(u"\\host.exe"), u"\\");
+  EXPECT_EQ(plat::FolderOf(u"host.exe"), u"");
+  EXPECT_EQ(plat::FolderOf(u""), u"");
+}
+
 TEST(LastError, IsPerThreadAndHasTexts) {
   plat::SetLastError(plat::kErrorInvalidData);
   EXPECT_EQ(plat::GetLastError(), plat::kErrorInvalidData);

@@ -44,7 +44,7 @@ class WindowTest : public ::testing::Test {
   ModuleHandle saved_ = nullptr;
 };
 
-// A page on template 129 that records what reaches its PreTranslateMessage and can consume
+// A page on IDD_SETTING_BASIC that records what reaches its PreTranslateMessage and can consume
 // key-downs of one key.
 class RecordingPage : public CDialog {
  public:

@@ -49,7 +49,9 @@ TEST_F(KeyforgeTool, ShowsJsonAndChecksTheExamples) {
     EXPECT_NE(check.out.find("loads; no key is refused"), std::string::npos);
     const ToolRun show = Keyforge("show " + file);
     EXPECT_EQ(show.code, 0) << show.err;
-    for (const char* text : {"Scheme 2: 第三套方案", "Quick-chat messages:", "禁用左Win键"})
+    // The scheme names and option labels come from the resource library beside the tool.
+    for (const char* text : {"Scheme 2: 第三套方案", "Quick-chat messages:",
+                             "DisableLWin 禁用左Win键", "StartJSQ 延迟优化（请根据自身需求选用）"})
       EXPECT_NE(show.out.find(text), std::string::npos) << text;
     const ToolRun json = Keyforge("json " + file);
     EXPECT_EQ(json.code, 0);

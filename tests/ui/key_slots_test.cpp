@@ -221,7 +221,7 @@ TEST(KeySlots, RestoreAndRecommendedTouchOnlyTheCurrentScheme) {
   EXPECT_EQ(config.m_nQuickChatIndex[1], 1);
   EXPECT_EQ(config.m_wQuickChatKey[1], KEY_NONE);
   EXPECT_EQ(config.m_mapQuickChat[1].at(3), "");
-  for (const OptionBox& option : kOptionBoxes) EXPECT_TRUE((config.*option.field)[1]);
+  for (const OptionField& option : kOptionFields) EXPECT_TRUE((config.*option.field)[1]);
 
   RestoreBasicSettings(config);
   for (const KeyBox& box : kBasicKeyBoxes) {
@@ -230,7 +230,7 @@ TEST(KeySlots, RestoreAndRecommendedTouchOnlyTheCurrentScheme) {
     if (combo) continue;
     EXPECT_EQ(ReadKeySlot(config, box.slot), KEY_NONE) << box.id;
   }
-  for (const OptionBox& option : kOptionBoxes) EXPECT_FALSE((config.*option.field)[1]);
+  for (const OptionField& option : kOptionFields) EXPECT_FALSE((config.*option.field)[1]);
 
   for (int s : {0, 2}) {
     SCOPED_TRACE(s);

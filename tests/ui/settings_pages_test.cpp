@@ -133,8 +133,20 @@ TEST_F(SettingsPagesTest, UnnamedKeyShowsOnlyThePrefix) {
   EXPECT_EQ(BoxText(1017), u"");
 }
 
+// Each box switches its own field, written out here apart from the pages' tables.
 TEST_F(SettingsPagesTest, OptionBoxesFollowTheCurrentScheme) {
-  for (const OptionBox& option : kOptionBoxes) {
+  const struct {
+    int id;
+    bool (CKeyConfig::*field)[CKeyConfig::kSchemes];
+  } options[] = {
+      {IDC_DISABLE_LWIN, &CKeyConfig::m_bDisableLWin},
+      {IDC_LOCK_MOUSE, &CKeyConfig::m_bLockMouse},
+      {IDC_SHOW_FBLOOD, &CKeyConfig::m_bShowFBlood},
+      {IDC_SHOW_EBLOOD, &CKeyConfig::m_bShowEBlood},
+      {IDC_VIEW_NO_DRAG, &CKeyConfig::m_bViewNoDrag},
+      {IDC_START_JSQ, &CKeyConfig::m_bStartJSQ},
+  };
+  for (const auto& option : options) {
     SCOPED_TRACE(option.id);
     test::Click(Item(basic(), option.id));
     EXPECT_TRUE((Config().*option.field)[0]);
@@ -238,7 +250,7 @@ TEST_F(SettingsPagesTest, RestoreLinkClearsTheCurrentScheme) {
     EXPECT_EQ(ReadKeySlot(Config(), box.slot), KEY_NONE) << box.id;
   }
   for (const KeyBox& box : kToggleKeyBoxes) EXPECT_EQ(BoxText(box.id), u"") << box.id;
-  for (const OptionBox& option : kOptionBoxes) EXPECT_FALSE(Checked(basic(), option.id));
+  for (int id : kOptionBoxIds) EXPECT_FALSE(Checked(basic(), id));
   EXPECT_FALSE(Config().m_bStartJSQ[1]);
   EXPECT_EQ(Config().m_nNumComboKeyIndex[1], -1);
   EXPECT_EQ(Config().m_nQuickChatIndex[1], 1);
@@ -280,7 +292,7 @@ TEST_F(SettingsPagesTest, RecommendedLinkAppliesTheRecommendedKeys) {
   EXPECT_EQ(BoxText(1001), u"");
   EXPECT_EQ(BoxText(1022), u"");
   EXPECT_EQ(Config().m_wShowFBloodKey[0], KEY_NONE);
-  for (const OptionBox& option : kOptionBoxes) EXPECT_TRUE(Checked(basic(), option.id));
+  for (int id : kOptionBoxIds) EXPECT_TRUE(Checked(basic(), id));
 
   ChooseScheme(1);
   ChooseScheme(0);

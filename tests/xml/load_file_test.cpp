@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/test_paths.h"
+#include "platform/utf8.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlFile.h"
 
@@ -170,8 +171,9 @@ TEST_F(LoadFileTest, FallsBackToTheSystemCodePage) {
           u"\"/>");
 }
 
-// Long UTF-8 text, valid and not, is converted in pieces; the result is that of one conversion
-// of the whole, whatever falls on the edges of the pieces.
+// Long UTF-8 text, valid and not, is converted in pieces; the result is that of one widening of
+// the whole (on Windows too, where the system's own conversion replaces bad bytes its own way),
+// whatever falls on the edges of the pieces.
 TEST_F(LoadFileTest, LongUtf8TextConvertsAsAWhole) {
   static const char* const kParts[] = {"a",    "\xE7\xAC\xAC", "\xF0\x9F\x98\x80", "\xC3\xA9",
                                        "\x80", "\xE7\xAC",     "\xF0\x9F",         "\xFF"};
@@ -190,9 +192,8 @@ TEST_F(LoadFileTest, LongUtf8TextConvertsAsAWhole) {
     int flags = 0;
     ASSERT_TRUE(Load(text, report, flags));
     std::u16string whole(bytes.size(), u'\0');
-    whole.resize(static_cast<size_t>(plat::MultiByteToWideChar(
-        plat::kCodePageUtf8, 0, bytes.data(), static_cast<int>(bytes.size()), whole.data(),
-        static_cast<int>(whole.size()))));
+    whole.resize(plat::WidenUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                 whole.data()));
     EXPECT_EQ(text, whole);
   }
 }

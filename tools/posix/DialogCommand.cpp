@@ -22,8 +22,8 @@ std::string Quote(const std::string& word) {
 }  // namespace
 
 int DialogCommand(const std::string& path, const std::string&, std::ostream& out) {
-  const std::filesystem::path self(plat::ToNativePath(plat::GetModulePath(nullptr)));
-  const std::string script = (self.parent_path() / "keyforge-wine" / "dialog.sh").string();
+  const std::string script =
+      plat::ToNativePath(plat::FolderOf(plat::GetModulePath(nullptr)) + u"keyforge-wine/dialog.sh");
   std::error_code error;
   if (!std::filesystem::is_regular_file(script, error)) {
     out.flush();

@@ -1,5 +1,5 @@
-// Code-page conversions on POSIX: UTF-8 is converted by hand (it is the hot path of file
-// loading), every other code page through iconv.
+// Code-page conversions on POSIX: UTF-8 by hand (sequences decoded as platform/utf8.h decodes
+// them), every other code page through iconv.
 #include "platform/codepage.h"
 
 #include <iconv.h>
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#include "platform/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -179,25 +181,6 @@ size_t CopyAscii(const unsigned char* s, size_t n, char16_t* dst) {
   return i;
 }
 
-// Decodes one multi-byte sequence starting at s[0] (a byte of 0x80 or more). Returns its length
-// and the code point, or 0 when the bytes are not UTF-8 (overlong forms, surrogates and values
-// past U+10FFFF included).
-size_t DecodeSequence(const unsigned char* s, size_t n, unsigned& cp) {
-  const unsigned c = s[0];
-  if (c < 0xC2 || c > 0xF4) return 0;
-  const size_t len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  if (len > n) return 0;
-  cp = c & (0x7F >> len);
-  for (size_t k = 1; k < len; ++k) {
-    if ((s[k] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (s[k] & 0x3F);
-  }
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return len;
-}
-
 // Decodes UTF-8 into UTF-16. Invalid bytes become U+FFFD one by one unless `strict`, in which
 // case the whole conversion fails (-1). With a null `out` only counts; -2 when `cap` is too
 // small. ASCII runs, the bulk of markup, are widened in blocks.
@@ -212,7 +195,7 @@ long Utf8ToUtf16(const unsigned char* s, size_t n, char16_t* out, size_t cap, bo
     if (i == n) break;
     if (s[i] < 0x80) return -2;  // stopped by the capacity, not by a multi-byte sequence
     unsigned cp = 0xFFFD;
-    size_t len = DecodeSequence(s + i, n - i, cp);
+    size_t len = DecodeUtf8Sequence(s + i, n - i, cp);
     if (!len) {
       if (strict) return -1;
       cp = 0xFFFD;

@@ -1,5 +1,6 @@
 #include "platform/widefile.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -70,6 +71,23 @@ bool SeekFile(std::FILE* file, long long offset) {
   if (file && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) return true;
   SetLastErrorFromErrno(errno);
   return false;
+}
+
+FileView::~FileView() {
+  if (m_data) munmap(m_data, m_length);
+}
+
+bool FileView::Map(std::FILE* file, size_t length) {
+  if (m_data || !file || length == 0) return false;
+  int flags = MAP_PRIVATE;
+#if defined(MAP_POPULATE)
+  flags |= MAP_POPULATE;  // the whole file is about to be read: map every page at once
+#endif
+  void* data = mmap(nullptr, length, PROT_READ, flags, fileno(file), 0);
+  if (data == MAP_FAILED) return false;
+  m_data = data;
+  m_length = length;
+  return true;
 }
 
 }  // namespace plat

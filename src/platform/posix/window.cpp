@@ -30,7 +30,8 @@ struct Windows {
   std::deque<MSG> posted;
 };
 
-Windows& W() {
+// Every window of the process and the state the system keeps beside them.
+Windows& AllWindows() {
   static Windows windows;
   return windows;
 }
@@ -74,7 +75,7 @@ bool IsAncestor(HWND ancestor, HWND hwnd) {
 }
 
 void Unlink(HWND hwnd) {
-  Windows& w = W();
+  Windows& w = AllWindows();
   if (hwnd->parent && IsChildStyle(hwnd)) {
     auto& siblings = hwnd->parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
@@ -237,7 +238,7 @@ LRESULT CommonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           SendMessageW(hwnd->parent, WM_SETCURSOR, wParam, lParam)) {
         return 1;
       }
-      W().cursor = IDC_ARROW;
+      AllWindows().cursor = IDC_ARROW;
       return 0;
     case WM_MOUSEWHEEL:
       return IsChildStyle(hwnd) && hwnd->parent
@@ -483,7 +484,7 @@ int DluToPixelsY(int dlu) {
 
 HWND NewWindow(std::u16string_view className, std::u16string_view text, uint32_t style,
                uint32_t exStyle, int id, HWND parent, const RECT& rect) {
-  Windows& w = W();
+  Windows& w = AllWindows();
   auto window = std::make_unique<HWND__>();
   HWND hwnd = window.get();
   hwnd->className = className;
@@ -506,7 +507,7 @@ HWND NewWindow(std::u16string_view className, std::u16string_view text, uint32_t
 }
 
 bool IsAlive(HWND hwnd) {
-  return hwnd && W().alive.count(hwnd) != 0;
+  return hwnd && AllWindows().alive.count(hwnd) != 0;
 }
 bool IsChildStyle(HWND hwnd) {
   return (hwnd->style & WS_CHILD) != 0;
@@ -530,24 +531,24 @@ LRESULT ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::deque<MSG>& PostedMessages() {
-  return W().posted;
+  return AllWindows().posted;
 }
 HWND& MouseWindow() {
-  return W().mouse;
+  return AllWindows().mouse;
 }
 unsigned& CursorId() {
-  return W().cursor;
+  return AllWindows().cursor;
 }
 std::vector<HWND> LivingTopLevels() {
-  return W().topLevels;
+  return AllWindows().topLevels;
 }
 
 void SetActive(HWND hwnd) {
-  W().active = hwnd;
+  AllWindows().active = hwnd;
 }
 
 void ForgetAllWindows() {
-  Windows& w = W();
+  Windows& w = AllWindows();
   // Top-level windows destroy their children and owned windows.
   while (!w.topLevels.empty()) DestroyWindow(w.topLevels.front());
   w.posted.clear();
@@ -568,7 +569,7 @@ bool IsWindow(HWND hwnd) {
 
 bool DestroyWindow(HWND hwnd) {
   if (!IsAlive(hwnd)) return false;
-  Windows& w = W();
+  Windows& w = AllWindows();
   SendMessageW(hwnd, WM_DESTROY);
   // Children first, then the pop-ups this window owns.
   for (HWND child : std::vector<HWND>(hwnd->children)) DestroyWindow(child);
@@ -617,7 +618,7 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!IsAlive(hwnd)) return false;
-  W().posted.push_back(MSG{hwnd, message, wParam, lParam});
+  AllWindows().posted.push_back(MSG{hwnd, message, wParam, lParam});
   return true;
 }
 
@@ -655,7 +656,7 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
   bool show = cmdShow != SW_HIDE;
   if (show == wasVisible) return wasVisible;
   SendMessageW(hwnd, WM_SHOWWINDOW, show ? 1 : 0);
-  Windows& w = W();
+  Windows& w = AllWindows();
   if (show) {
     hwnd->style |= WS_VISIBLE;
     hwnd->invalid = true;
@@ -798,11 +799,11 @@ bool EndDeferWindowPos(HDWP batch) {
 // ---- Focus, painting ----
 
 HWND GetFocus() {
-  return W().focus;
+  return AllWindows().focus;
 }
 
 HWND SetFocus(HWND hwnd) {
-  Windows& w = W();
+  Windows& w = AllWindows();
   HWND old = w.focus;
   if (hwnd && !IsAlive(hwnd)) return nullptr;
   if (old == hwnd) return old;
@@ -860,7 +861,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
   static HCURSOR current = nullptr;
   HCURSOR old = current;
   current = cursor;
-  W().cursor = cursor ? cursor->id : 0;
+  AllWindows().cursor = cursor ? cursor->id : 0;
   return old;
 }
 
@@ -868,7 +869,7 @@ bool TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (!track || !IsAlive(track->hwndTrack)) return false;
   if (track->dwFlags & TME_LEAVE) {
     // Asked while the mouse is elsewhere, the leave notification comes at once.
-    if (W().mouse == track->hwndTrack) {
+    if (AllWindows().mouse == track->hwndTrack) {
       track->hwndTrack->trackLeave = true;
     } else {
       PostMessageW(track->hwndTrack, WM_MOUSELEAVE);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
 
 namespace plat {
@@ -23,6 +25,23 @@ long long FileLength(std::FILE* file) {
 
 bool SeekFile(std::FILE* file, long long offset) {
   return file && _fseeki64(file, offset, SEEK_SET) == 0;
+}
+
+FileView::~FileView() {
+  if (m_data) UnmapViewOfFile(m_data);
+}
+
+bool FileView::Map(std::FILE* file, size_t length) {
+  if (m_data || !file || length == 0) return false;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  // The view keeps the mapping alive; the mapping handle is not needed once the view exists.
+  const HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (!mapping) return false;
+  m_data = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, length);
+  CloseHandle(mapping);
+  m_length = length;
+  return m_data != nullptr;
 }
 
 }  // namespace plat

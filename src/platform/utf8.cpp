@@ -1,0 +1,277 @@
+// UTF-8 to UTF-16 widening. Each path is one loop: an ASCII run is widened a vector at a time
+// (the whole vector is stored, the units past the run are written over afterwards), then the
+// characters up to the next ASCII byte are decoded one by one, 3-byte sequences (Chinese text)
+// without the general decoder. The vector paths are compiled for their instruction sets whatever
+// the build's target (the i686 builds assume no SSE2) and chosen when the processor has them.
+#include "platform/utf8.h"
+
+#include <cstdint>
+
+#if defined(__i386__) || defined(__x86_64__)
+#define KF_UTF8_X86 1
+#include <immintrin.h>
+#define KF_TARGET(isa) __attribute__((target(isa)))
+#endif
+
+#define KF_ALWAYS_INLINE inline __attribute__((always_inline))
+
+namespace plat {
+
+size_t DecodeUtf8Sequence(const unsigned char* s, size_t n, unsigned& codePoint) {
+  const unsigned c = s[0];
+  if (c < 0xC2 || c > 0xF4) return 0;
+  const size_t len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  if (len > n) return 0;
+  unsigned cp = c & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) {
+    if ((s[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (s[k] & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return 0;
+  codePoint = cp;
+  return len;
+}
+
+namespace {
+
+// Decodes the character at s[i] (a byte of 0x80 or more), advancing i and w.
+KF_ALWAYS_INLINE void WidenOneNonAscii(const unsigned char* s, size_t n, size_t& i, char16_t* out,
+                                       size_t& w) {
+  const unsigned c = s[i];
+  if ((c & 0xF0) == 0xE0 && n - i >= 3) {
+    const unsigned c1 = s[i + 1], c2 = s[i + 2];
+    const unsigned cp = (c & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
+    if (((c1 & 0xC0) | (c2 & 0xC0) << 8) == 0x8080 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+      out[w++] = static_cast<char16_t>(cp);
+      i += 3;
+      return;
+    }
+  }
+  unsigned cp = 0xFFFD;
+  size_t len = DecodeUtf8Sequence(s + i, n - i, cp);
+  if (!len) len = 1;
+  if (cp >= 0x10000) {
+    out[w++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    out[w++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    out[w++] = static_cast<char16_t>(cp);
+  }
+  i += len;
+}
+
+// The loop every path shares, written out in each path so that its vector code is compiled
+// for the path's instruction set. `ascii` widens the ASCII run at the start of its n bytes into
+// its output (which has room for n units) and returns the run's length; `threeByte` decodes the
+// run of 3-byte sequences at the start of its n bytes the same way and returns the units (it may
+// stop early; the character it stops at is decoded on its own).
+#define KF_WIDEN_LOOP(ascii, threeByte)                             \
+  size_t i = 0, w = 0;                                              \
+  while (i < n) {                                                   \
+    const size_t run = ascii(s + i, n - i, out + w);                \
+    i += run;                                                       \
+    w += run;                                                       \
+    while (i < n && s[i] >= 0x80) {                                 \
+      const size_t units = threeByte(s + i, n - i, out + w);        \
+      i += 3 * units;                                               \
+      w += units;                                                   \
+      if (i < n && s[i] >= 0x80) WidenOneNonAscii(s, n, i, out, w); \
+    }                                                               \
+  }                                                                 \
+  return w
+
+KF_ALWAYS_INLINE size_t NoThreeByteBlocks(const unsigned char*, size_t, char16_t*) {
+  return 0;
+}
+
+KF_ALWAYS_INLINE size_t AsciiScalar(const unsigned char* s, size_t n, char16_t* out) {
+  size_t i = 0;
+  for (; i < n && s[i] < 0x80; ++i) out[i] = s[i];
+  return i;
+}
+
+size_t WidenScalar(const unsigned char* s, size_t n, char16_t* out) {
+  KF_WIDEN_LOOP(AsciiScalar, NoThreeByteBlocks);
+}
+
+size_t CountScalar(const unsigned char* s, size_t n) {
+  size_t units = 0;
+  for (size_t i = 0; i < n; ++i) {
+    units += (s[i] & 0xC0) != 0x80;
+    units += s[i] >= 0xF0;
+  }
+  return units;
+}
+
+#if KF_UTF8_X86
+
+KF_TARGET("sse2") inline size_t AsciiSse2(const unsigned char* s, size_t n, char16_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  size_t i = 0;
+  for (; n - i >= 16; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    if (const int mask = _mm_movemask_epi8(v)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+  return i + AsciiScalar(s + i, n - i, out + i);
+}
+
+KF_TARGET("sse2") size_t WidenSse2(const unsigned char* s, size_t n, char16_t* out) {
+  KF_WIDEN_LOOP(AsciiSse2, NoThreeByteBlocks);
+}
+
+KF_TARGET("avx2") inline size_t AsciiAvx2(const unsigned char* s, size_t n, char16_t* out) {
+  size_t i = 0;
+  for (; n - i >= 32; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16),
+                        _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
+    if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(v)))
+      return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+  return i + AsciiSse2(s + i, n - i, out + i);
+}
+
+// Eight 3-byte sequences (Chinese text) at a time: the lead and continuation bytes of four
+// characters in each 12 bytes are gathered into 16-bit lanes, checked as the scalar decoder
+// checks them (lead 0xE0-0xEF, continuation bytes, no overlong form, no surrogate) and
+// combined. The characters up to the first one that fails are kept.
+KF_TARGET("avx2") inline size_t ThreeByteAvx2(const unsigned char* s, size_t n, char16_t* out) {
+  // Per 128-bit half: word j (0-3) of `pairs` is c1 << 8 | c2 of character j, of `leads` its
+  // lead byte; words 4-7 are 0 and fail the checks.
+  const __m256i pairsOrder =
+      _mm256_setr_epi8(2, 1, 5, 4, 8, 7, 11, 10, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                       2, 1, 5, 4, 8, 7, 11, 10, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i leadsOrder =
+      _mm256_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                       0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+  size_t units = 0;
+  for (size_t i = 0; n - i >= 32; i += 24, units += 8) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 12));
+    const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+    const __m256i pairs = _mm256_shuffle_epi8(v, pairsOrder);
+    const __m256i leads = _mm256_shuffle_epi8(v, leadsOrder);
+    const __m256i cp = _mm256_or_si256(
+        _mm256_slli_epi16(leads, 12),
+        _mm256_or_si256(_mm256_srli_epi16(_mm256_and_si256(pairs, _mm256_set1_epi16(0x3F00)), 2),
+                        _mm256_and_si256(pairs, _mm256_set1_epi16(0x003F))));
+    const __m256i top = _mm256_and_si256(cp, _mm256_set1_epi16(static_cast<short>(0xF800)));
+    const __m256i bad = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi16(top, _mm256_setzero_si256()),
+                        _mm256_cmpeq_epi16(top, _mm256_set1_epi16(static_cast<short>(0xD800)))),
+        _mm256_or_si256(
+            _mm256_xor_si256(_mm256_cmpeq_epi16(_mm256_and_si256(leads, _mm256_set1_epi16(0xF0)),
+                                                _mm256_set1_epi16(0xE0)),
+                             _mm256_set1_epi16(-1)),
+            _mm256_xor_si256(
+                _mm256_cmpeq_epi16(
+                    _mm256_and_si256(pairs, _mm256_set1_epi16(static_cast<short>(0xC0C0))),
+                    _mm256_set1_epi16(static_cast<short>(0x8080))),
+                _mm256_set1_epi16(-1))));
+    // Words 0-3 of both halves side by side: the eight characters in order.
+    const __m128i chars = _mm256_castsi256_si128(_mm256_permute4x64_epi64(cp, 0x08));
+    const unsigned failed = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm256_castsi256_si128(_mm256_permute4x64_epi64(bad, 0x08))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units), chars);
+    if (failed) return units + static_cast<size_t>(__builtin_ctz(failed)) / 2;
+  }
+  return units;
+}
+
+KF_TARGET("avx2") size_t WidenAvx2(const unsigned char* s, size_t n, char16_t* out) {
+  KF_WIDEN_LOOP(AsciiAvx2, ThreeByteAvx2);
+}
+
+// Counting: per byte lane, continuation bytes (0x80-0xBF, below -64 as signed) are subtracted
+// and 4-byte lead bytes (0xF0-0xFF, -16 to -1) added. The byte counters are summed before 255
+// vectors can overflow them.
+KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i contLimit = _mm_set1_epi8(-64), fourLimit = _mm_set1_epi8(-17);
+  uint64_t cont = 0, four = 0;
+  size_t i = 0;
+  while (n - i >= 16) {
+    __m128i contAcc = zero, fourAcc = zero;
+    for (int k = 0; k < 255 && n - i >= 16; ++k, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      contAcc = _mm_sub_epi8(contAcc, _mm_cmplt_epi8(v, contLimit));
+      fourAcc = _mm_sub_epi8(fourAcc,
+                             _mm_and_si128(_mm_cmpgt_epi8(v, fourLimit), _mm_cmplt_epi8(v, zero)));
+    }
+    const __m128i c = _mm_sad_epu8(contAcc, zero), f = _mm_sad_epu8(fourAcc, zero);
+    cont += static_cast<uint64_t>(_mm_cvtsi128_si32(c)) +
+            static_cast<uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(c, 8)));
+    four += static_cast<uint64_t>(_mm_cvtsi128_si32(f)) +
+            static_cast<uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(f, 8)));
+  }
+  const size_t tail = CountScalar(s + i, n - i);
+  return i - cont + four + tail;
+}
+
+#endif  // KF_UTF8_X86
+
+Utf8Path BestPath() {
+  static const Utf8Path best = Utf8PathAvailable(Utf8Path::kAvx2)   ? Utf8Path::kAvx2
+                               : Utf8PathAvailable(Utf8Path::kSse2) ? Utf8Path::kSse2
+                                                                    : Utf8Path::kScalar;
+  return best;
+}
+
+}  // namespace
+
+bool Utf8PathAvailable(Utf8Path path) {
+  switch (path) {
+    case Utf8Path::kScalar:
+      return true;
+#if KF_UTF8_X86
+    case Utf8Path::kSse2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("sse2");
+    case Utf8Path::kAvx2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2");
+#endif
+    default:
+      return false;
+  }
+}
+
+size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out) {
+  switch (path) {
+#if KF_UTF8_X86
+    case Utf8Path::kAvx2:
+      return WidenAvx2(s, n, out);
+    case Utf8Path::kSse2:
+      return WidenSse2(s, n, out);
+#endif
+    default:
+      return WidenScalar(s, n, out);
+  }
+}
+
+size_t WidenUtf8(const unsigned char* s, size_t n, char16_t* out) {
+  return WidenUtf8(BestPath(), s, n, out);
+}
+
+size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n) {
+  switch (path) {
+#if KF_UTF8_X86
+    case Utf8Path::kAvx2:  // counting is bound by memory: wider vectors gain nothing
+    case Utf8Path::kSse2:
+      return CountSse2(s, n);
+#endif
+    default:
+      return CountScalar(s, n);
+  }
+}
+
+size_t CountUtf8Units(const unsigned char* s, size_t n) {
+  return CountUtf8Units(BestPath(), s, n);
+}
+
+}  // namespace plat

@@ -1,0 +1,31 @@
+// UTF-8 to UTF-16 widening, the same on every platform: the code-page layer's UTF-8 path and the
+// XML reader's file loading both use it. ASCII is widened a vector at a time; the vector width is
+// chosen once, at run time, from what the processor offers.
+#pragma once
+#include <cstddef>
+
+namespace plat {
+
+// Decodes one multi-byte sequence starting at s[0] (a byte of 0x80 or more, n bytes available).
+// Returns its length and the code point, or 0 when the bytes are not UTF-8 (overlong forms,
+// surrogates and values past U+10FFFF included).
+size_t DecodeUtf8Sequence(const unsigned char* s, size_t n, unsigned& codePoint);
+
+// Ways of widening, for tests that hold each one to the same results.
+enum class Utf8Path { kScalar, kSse2, kAvx2 };
+// True when this build and this processor can run `path`.
+bool Utf8PathAvailable(Utf8Path path);
+
+// Widens `n` bytes of UTF-8 into `out`, which has room for `n` units (never more units than
+// bytes come out). Bytes that are not UTF-8 become U+FFFD one by one; 0 bytes are kept. Returns
+// the units written. The fastest available path is used unless one is given.
+size_t WidenUtf8(const unsigned char* s, size_t n, char16_t* out);
+size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out);
+
+// The units WidenUtf8 gives for text that is all UTF-8, counted a vector at a time: bytes that
+// are not continuation bytes, plus one for each 4-byte sequence. Text that is not UTF-8 may
+// widen to another count.
+size_t CountUtf8Units(const unsigned char* s, size_t n);
+size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n);
+
+}  // namespace plat
