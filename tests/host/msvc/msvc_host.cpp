@@ -155,6 +155,20 @@ unsigned long __stdcall PressOk(void*) {
   return 1;
 }
 
+const wchar_t* const kConfig = L"msvc-host-keys.xml";
+const wchar_t* const kProfile = L"msvc-host-profile.ini";
+
+void CheckStamp(IKeyforgeHelper* helper, unsigned stamp, const char* what) {
+  CheckEqual(Balanced("GetLastSaveTime", [&] { return helper->GetLastSaveTime(); }), stamp, what);
+}
+
+// Loads the key file and checks the save stamp it holds.
+void CheckLoad(IKeyforgeHelper* helper, unsigned stamp, const char* what) {
+  Check(Balanced("LoadUserConfig", [&] { return helper->LoadUserConfig(kConfig, kProfile); }),
+        what);
+  CheckStamp(helper, stamp, "GetLastSaveTime is the file's stamp");
+}
+
 void CheckTable(IKeyforgeHelper* helper, unsigned flags, unsigned heroKey0, const char* what) {
   unsigned char table[kTableSize];
   memset(table, 0xCC, sizeof(table));
@@ -178,9 +192,7 @@ void CheckTable(IKeyforgeHelper* helper, unsigned flags, unsigned heroKey0, cons
 }
 
 void Run() {
-  const wchar_t* const config = L"msvc-host-keys.xml";
-  const wchar_t* const profile = L"msvc-host-profile.ini";
-  Check(CopyFileW(KF_EXAMPLE_PATH, config, 0) != 0, "copy of examples/player-letters.xml");
+  Check(CopyFileW(KF_EXAMPLE_PATH, kConfig, 0) != 0, "copy of examples/player-letters.xml");
   Handle module = LoadLibraryW(KF_MODULE_PATH);
   Check(module != nullptr, "LoadLibraryW KeyforgeHelper.dll");
   if (!module) return;
@@ -195,10 +207,7 @@ void Run() {
         "the same object on the second call");
 
   Print("-- the file as loaded\n");
-  Check(Balanced("LoadUserConfig", [&] { return helper->LoadUserConfig(config, profile); }),
-        "LoadUserConfig");
-  CheckEqual(Balanced("GetLastSaveTime", [&] { return helper->GetLastSaveTime(); }), 1300000000u,
-             "GetLastSaveTime is the file's stamp");
+  CheckLoad(helper, 1300000000u, "LoadUserConfig");
   Check(Balanced("IsDisableLWin", [&] { return helper->IsDisableLWin(); }), "IsDisableLWin");
   Check(!Balanced("IsViewNoDrag", [&] { return helper->IsViewNoDrag(); }), "IsViewNoDrag is off");
   Check(!Balanced("IsStartJSQ", [&] { return helper->IsStartJSQ(); }), "IsStartJSQ is off");
@@ -211,8 +220,7 @@ void Run() {
   Print("-- switching remapping off and on\n");
   Check(Balanced("SetEnable", [&] { return helper->SetEnable(false, 1300000100u); }),
         "SetEnable(false) changes and saves");
-  CheckEqual(Balanced("GetLastSaveTime", [&] { return helper->GetLastSaveTime(); }), 1300000100u,
-             "GetLastSaveTime after SetEnable");
+  CheckStamp(helper, 1300000100u, "GetLastSaveTime after SetEnable");
   Check(!Balanced("SetEnable", [&] { return helper->SetEnable(false, 1300000150u); }),
         "SetEnable(false) again changes nothing");
   CheckTable(helper, 0x0000000Fu, 0x5100, "remapping off");
@@ -229,8 +237,7 @@ void Run() {
   table[9] = 0x5A;  // hero skill key 0: Z
   CheckEqual(Balanced("ApplyKeyTable", [&] { return helper->ApplyKeyTable(table, 1300000300u); }),
              2, "ApplyKeyTable takes and saves the new key");
-  CheckEqual(Balanced("GetLastSaveTime", [&] { return helper->GetLastSaveTime(); }), 1300000300u,
-             "GetLastSaveTime after ApplyKeyTable");
+  CheckStamp(helper, 1300000300u, "GetLastSaveTime after ApplyKeyTable");
   CheckEqual(Balanced("ApplyKeyTable", [&] { return helper->ApplyKeyTable(table, 1300000350u); }),
              1, "ApplyKeyTable of the same table takes nothing");
   CheckEqual(Balanced("ApplyKeyTable", [&] { return helper->ApplyKeyTable(nullptr, 1300000360u); }),
@@ -245,14 +252,10 @@ void Run() {
       Balanced("ShowSettingDialog", [&] { return helper->ShowSettingDialog(&saved, 1300000400u); }),
       "ShowSettingDialog ends with OK");
   CheckEqual(saved, 1, "the dialog saved the file");
-  CheckEqual(Balanced("GetLastSaveTime", [&] { return helper->GetLastSaveTime(); }), 1300000400u,
-             "GetLastSaveTime after the dialog");
+  CheckStamp(helper, 1300000400u, "GetLastSaveTime after the dialog");
 
   Print("-- the saved file, loaded again\n");
-  Check(Balanced("LoadUserConfig", [&] { return helper->LoadUserConfig(config, profile); }),
-        "LoadUserConfig of the saved file");
-  CheckEqual(Balanced("GetLastSaveTime", [&] { return helper->GetLastSaveTime(); }), 1300000400u,
-             "the saved stamp");
+  CheckLoad(helper, 1300000400u, "LoadUserConfig of the saved file");
   CheckTable(helper, 0x8000000Fu, 0x5A00, "reloaded");
 }
 
