@@ -44,7 +44,7 @@ bool ParseOnOff(const std::string& text, bool& value) {
 // One change of a scheme. Each handler returns false with the exit code and the reason set.
 class Change {
  public:
-  Change(CKeyConfig& config, int scheme) : c_(config), s_(scheme) {}
+  Change(CKeyConfig& config, int scheme) : m_config(config), m_nScheme(scheme) {}
 
   bool Apply(const std::vector<std::string>& args);
   int exitCode = kExitDone;
@@ -59,7 +59,7 @@ class Change {
   }
   bool Refused(const std::string& message) {
     exitCode = kExitRefused;
-    reason = message + " in scheme " + std::to_string(s_);
+    reason = message + " in scheme " + std::to_string(m_nScheme);
     return false;
   }
   bool Key(const std::string& text, KeyValue& key);
@@ -85,8 +85,8 @@ class Change {
   bool Enable(const std::vector<std::string>& a);
   bool Current(const std::vector<std::string>& a);
 
-  CKeyConfig& c_;
-  int s_;
+  CKeyConfig& m_config;
+  int m_nScheme;
 };
 
 bool Change::Key(const std::string& text, KeyValue& key) {
@@ -110,7 +110,8 @@ bool Change::BindKey(const std::string& text, const std::string& what,
   if (!HasKey(key)) {
     set(KEY_NONE, false);
   } else if (!set(key, true)) {
-    return Refused(KeyLabel(key) + " is " + DescribeKeyUse(c_, c_.FindKeyConflict(s_, key)));
+    return Refused(KeyLabel(key) + " is " +
+                   DescribeKeyUse(m_config, m_config.FindKeyConflict(m_nScheme, key)));
   }
   done = what + ": " + KeyLabel(key);
   return true;
@@ -119,11 +120,15 @@ bool Change::BindKey(const std::string& text, const std::string& what,
 std::string Change::BlockingKey(const KeyValue* keys, int count,
                                 const std::function<bool(KeyValue)>& otherSet) {
   for (int i = 0; i < count; ++i) {
-    const KeyConflict trigger = c_.FindTriggerKey(s_, keys[i]);
+    const KeyConflict trigger = m_config.FindTriggerKey(m_nScheme, keys[i]);
     if (trigger.use != KeyUse::None)
-      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, trigger);
+      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(m_config, trigger);
     if (otherSet(keys[i]))
-      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(c_, c_.FindKeyConflict(s_, keys[i]));
+      return KeyLabel(keys[i]) + " is " +
+             DescribeKeyUse(m_config, m_config.FindKeyConflict(m_nScheme, keys[i]));
+    const KeyConflict mouse = m_config.FindMouseKey(m_nScheme, keys[i]);
+    if (mouse.use != KeyUse::None)
+      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(m_config, mouse);
   }
   return "a key is in use";
 }
@@ -131,8 +136,9 @@ std::string Change::BlockingKey(const KeyValue* keys, int count,
 bool Change::Hero(const std::vector<std::string>& a) {
   int slot;
   return Slot(a[1], CKeyConfig::kHeroSkillSlots, slot, "hero skill") &&
-         BindKey(a[2], "hero skill key " + a[1],
-                 [&](KeyValue k, bool v) { return c_.SetHeroSkillKey(s_, slot, k, v); });
+         BindKey(a[2], "hero skill key " + a[1], [&](KeyValue k, bool v) {
+           return m_config.SetHeroSkillKey(m_nScheme, slot, k, v);
+         });
 }
 
 bool Change::Item(const std::vector<std::string>& a) {
@@ -140,11 +146,11 @@ bool Change::Item(const std::vector<std::string>& a) {
   KeyValue slotKey = KEY_NONE;
   const std::string name = a[1].size() == 1 ? "Num" + a[1] : a[1];
   KeyValue held;
-  if (!ParseKeyText(name, slotKey) || !c_.GetItemKey(s_, KeyVk(slotKey), held))
+  if (!ParseKeyText(name, slotKey) || !m_config.GetItemKey(m_nScheme, KeyVk(slotKey), held))
     return Usage("bad item slot \"" + a[1] + "\" (its keypad key: 7, 8, 4, 5, 1 or 2)");
   const int slotVk = KeyVk(slotKey);
   return BindKey(a[2], "item key " + KeyLabel(slotKey),
-                 [&](KeyValue k, bool v) { return c_.SetItemKey(s_, slotVk, k, v); });
+                 [&](KeyValue k, bool v) { return m_config.SetItemKey(m_nScheme, slotVk, k, v); });
 }
 
 bool Change::Mouse(const std::vector<std::string>& a) {
@@ -156,7 +162,7 @@ bool Change::Mouse(const std::vector<std::string>& a) {
       !Slot(a[1], CKeyConfig::kMouseSlots, slot, "mouse (or wheelup, middle, wheeldown)"))
     return false;
   return BindKey(a[2], std::string("mouse key ") + kMouseSlotNames[slot],
-                 [&](KeyValue k, bool v) { return c_.SetMouseKey(s_, slot, k, v); });
+                 [&](KeyValue k, bool v) { return m_config.SetMouseKey(m_nScheme, slot, k, v); });
 }
 
 bool Change::Remap(const std::vector<std::string>& a) {
@@ -166,11 +172,12 @@ bool Change::Remap(const std::vector<std::string>& a) {
   // The Dest key is checked; the whole pair is then stored, as the settings page does.
   if (!BindKey(a[3], "free remap " + a[1], [&](KeyValue dest, bool validate) {
         const uint32_t pair = static_cast<uint32_t>(src) << 16 | dest;
-        return c_.SetHotKey(s_, slot, pair, validate) && c_.SetHotKey(s_, slot, pair, false);
+        return m_config.SetHotKey(m_nScheme, slot, pair, validate) &&
+               m_config.SetHotKey(m_nScheme, slot, pair, false);
       }))
     return false;
   uint32_t pair = 0;
-  c_.GetHotKey(s_, slot, pair);
+  m_config.GetHotKey(m_nScheme, slot, pair);
   done =
       "free remap " + a[1] + ": Src " + KeyLabel(pair >> 16) + ", Dest " + KeyLabel(pair & 0xFFFF);
   return true;
@@ -183,7 +190,8 @@ bool Change::Combo(const std::vector<std::string>& a) {
   const uint32_t first = keys[0] | static_cast<uint32_t>(keys[1]) << 16;
   return BindKey(a[4], "combination key", [&](KeyValue d, bool validate) {
     const uint32_t second = keys[2] | static_cast<uint32_t>(d) << 16;
-    return c_.SetComboKey(s_, validate, first, second) && c_.SetComboKey(s_, false, first, second);
+    return m_config.SetComboKey(m_nScheme, validate, first, second) &&
+           m_config.SetComboKey(m_nScheme, false, first, second);
   });
 }
 
@@ -191,7 +199,7 @@ bool Change::Toggle(const std::vector<std::string>& a) {
   for (const ToggleField& toggle : kToggleFields)
     if (SameWord(a[1], toggle.element))
       return BindKey(a[2], std::string("toggle hotkey ") + toggle.element,
-                     [&](KeyValue k, bool v) { return (c_.*toggle.set)(s_, k, v); });
+                     [&](KeyValue k, bool v) { return (m_config.*toggle.set)(m_nScheme, k, v); });
   std::string names;
   for (const ToggleField& toggle : kToggleFields)
     names += (names.empty() ? "" : ", ") + std::string(toggle.element);
@@ -203,7 +211,7 @@ bool Change::Option(const std::vector<std::string>& a) {
   if (!ParseOnOff(a[2], on)) return Usage("\"" + a[2] + "\" is neither on nor off");
   for (const OptionField& option : kOptionFields) {
     if (SameWord(a[1], option.name) || SameWord(a[1], option.element)) {
-      (c_.*option.field)[s_] = on;
+      (m_config.*option.field)[m_nScheme] = on;
       done = std::string("option ") + option.name + ": " + (on ? "on" : "off");
       return true;
     }
@@ -220,10 +228,11 @@ bool Change::Preset(const std::vector<std::string>& a) {
     index = -1;
   else if (!ParseInt(a[1], -1, CKeyConfig::kPresets - 1, index))
     return Usage("bad keypad preset \"" + a[1] + "\" (none, 0, 1 or 2)");
-  if (!c_.SetNumComboKeyIndex(s_, index))
-    return Refused("keypad preset " + a[1] + " refused: " +
-                   BlockingKey(c_.m_wNumComboPreset[index], CKeyConfig::kItemSlots,
-                               [&](KeyValue k) { return c_.IsQuickChatPresetKey(s_, k); }));
+  if (!m_config.SetNumComboKeyIndex(m_nScheme, index))
+    return Refused(
+        "keypad preset " + a[1] + " refused: " +
+        BlockingKey(m_config.m_wNumComboPreset[index], CKeyConfig::kItemSlots,
+                    [&](KeyValue k) { return m_config.IsQuickChatPresetKey(m_nScheme, k); }));
   done = "keypad preset: " + a[1];
   return true;
 }
@@ -232,11 +241,12 @@ bool Change::ChatKeys(const std::vector<std::string>& a) {
   int index;
   if (!ParseInt(a[1], 0, 1, index))
     return Usage("bad quick-chat key set \"" + a[1] + "\" (0 = Alt+1..8, 1 = Alt+F1..F8)");
-  if (!c_.SetQuickChatIndex(s_, index)) {
-    const KeyValue* keys = index == 0 ? c_.m_wChatKeyDigit[s_] : c_.m_wChatKeyFn[s_];
+  if (!m_config.SetQuickChatIndex(m_nScheme, index)) {
+    const KeyValue* keys =
+        index == 0 ? m_config.m_wChatKeyDigit[m_nScheme] : m_config.m_wChatKeyFn[m_nScheme];
     return Refused("quick-chat key set " + a[1] +
                    " refused: " + BlockingKey(keys, CKeyConfig::kQuickChatSlots, [&](KeyValue k) {
-                     return c_.IsNumComboPresetKey(s_, k);
+                     return m_config.IsNumComboPresetKey(m_nScheme, k);
                    }));
   }
   done = "quick-chat key set: " + a[1];
@@ -246,9 +256,11 @@ bool Change::ChatKeys(const std::vector<std::string>& a) {
 bool Change::Chat(const std::vector<std::string>& a) {
   int slot;
   if (!Slot(a[1], CKeyConfig::kQuickChatSlots, slot, "quick-chat")) return false;
-  c_.SetQuickChatMsg(s_, slot, a[2]);
+  if (!m_config.SetQuickChatMsg(m_nScheme, slot, a[2]))
+    return Refused("quick-chat message " + a[1] +
+                   " refused: blanks only with a carriage return cannot be kept by the file");
   std::string kept;
-  c_.GetQuickChatMsg(s_, slot, kept);
+  m_config.GetQuickChatMsg(m_nScheme, slot, kept);
   done = "quick-chat message " + a[1] + ": \"" + kept + "\"";
   if (kept.size() < a[2].size())
     done += " (cut to " + std::to_string(CKeyConfig::kQuickChatMaxBytes) + " bytes)";
@@ -256,13 +268,13 @@ bool Change::Chat(const std::vector<std::string>& a) {
 }
 
 bool Change::Enable(const std::vector<std::string>& a) {
-  if (!ParseOnOff(a[1], c_.m_bEnable)) return Usage("\"" + a[1] + "\" is neither on nor off");
-  done = std::string("remapping: ") + (c_.m_bEnable ? "on" : "off");
+  if (!ParseOnOff(a[1], m_config.m_bEnable)) return Usage("\"" + a[1] + "\" is neither on nor off");
+  done = std::string("remapping: ") + (m_config.m_bEnable ? "on" : "off");
   return true;
 }
 
 bool Change::Current(const std::vector<std::string>& a) {
-  if (!ParseInt(a[1], 0, CKeyConfig::kSchemes - 1, c_.m_nCurScheme))
+  if (!ParseInt(a[1], 0, CKeyConfig::kSchemes - 1, m_config.m_nCurScheme))
     return Usage("bad scheme \"" + a[1] + "\" (0, 1 or 2)");
   done = "current scheme: " + a[1];
   return true;
@@ -329,6 +341,12 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   if (!config.SaveToFile(file.name,
                          stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
     return Fail(kExitUsage, file.path, "cannot write the file; it is not changed");
+  // What was saved must load back as it was set.
+  const ConfigFile saved(file.path);
+  const std::string difference = saved.loaded ? config.FirstDifference(saved.config)
+                                              : "it does not load (" + saved.report.fault + ")";
+  if (!difference.empty())
+    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
   out << file.path << ": scheme " << s << ": " << change.done << "\n";
   return kExitDone;
 }

@@ -82,6 +82,9 @@ std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict
         keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
       return "one of the keys of keypad preset " + slot + " (" + keys + ")";
     }
+    case KeyUse::MouseKey:
+      return std::string("already the mouse key ") + kMouseSlotNames[conflict.slot] +
+             " (a key a mouse slot holds triggers nothing else)";
     case KeyUse::QuickChatSet:
       return conflict.slot == 0 ? "one of the quick-chat keys Alt + 1 to Alt + 8"
                                 : "one of the quick-chat keys Alt + F1 to Alt + F8";

@@ -238,10 +238,18 @@ int CheckCommand(const ConfigFile& file, std::ostream& out) {
     return kExitRefused;
   }
   const auto& refused = file.report.refused;
-  if (refused.empty()) {
+  const auto& altered = file.report.altered;
+  if (refused.empty() && altered.empty()) {
     out << file.path << ": loads; no key is refused\n";
     return kExitDone;
   }
+  if (!altered.empty()) {
+    out << file.path << ": loads, but " << altered.size()
+        << " value(s) load as something else than the file states (the settings show and save "
+           "them so):\n";
+    for (const std::string& what : altered) out << "  " << what << "\n";
+  }
+  if (refused.empty()) return kExitRefused;
   out << file.path << ": loads, but " << refused.size()
       << " key(s) are refused and load as no key:\n";
   for (const RefusedKey& r : refused) {

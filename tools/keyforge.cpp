@@ -20,7 +20,8 @@ Usage:
   keyforge json FILE             the same as JSON (key values as numbers, with their text)
   keyforge check FILE            whether the file loads; if not, the fault that makes the module
                                  reset it to the defaults (element, line, column); if it does,
-                                 the keys that loading refuses and stores as no key
+                                 the keys that loading refuses and stores as no key, and the
+                                 values that load as something else than the file states
   keyforge table FILE [--raw]    the 1150-byte runtime key table that the module's GetKeyTable
                                  gives after LoadUserConfig, field by field; --raw writes the
                                  bytes to standard output
@@ -28,7 +29,8 @@ Usage:
                                  change one setting of a scheme (default: the current one) with
                                  the conflict rules of the settings dialog, and save the file the
                                  way the module does (the old file stays whole if writing fails;
-                                 the save stamp stays unless --stamp gives one)
+                                 the save stamp stays unless --stamp gives one); the saved file
+                                 is loaded again and must give back what was set
   keyforge xml FILE              a platform configuration file (lang\VelaConfig.xml): the
                                  encoding detected, the load and parse events, the elements, and
                                  the records the platform configuration list keeps
@@ -58,8 +60,8 @@ Settings of set:
 
 Keys are written as people write them, in any case: "Ctrl+Alt+Q", "Alt+F3", "Num7", "F3",
 "Shift", "Space", "PgUp", or as the settings show them ("CTRL + Alt + Q"); "none" clears a slot.
-A key that the scheme already uses, or that belongs to the active keypad preset or quick-chat
-key set, is refused with the reason and the file is left untouched.
+A key that the scheme already uses (a mouse key included), or that belongs to the active keypad
+preset or quick-chat key set, is refused with the reason and the file is left untouched.
 
 The show, json, check and set commands use the configuration code of the module directly; table
 loads the module (KeyforgeHelper) through its export GetKeyforgeHelperPtr, as the host does.

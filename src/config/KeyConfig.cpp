@@ -1,4 +1,5 @@
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 
 #include <algorithm>
 
@@ -88,6 +89,7 @@ void CKeyConfig::ResetToDefaults() {
 }
 
 void CKeyConfig::Assign(const CKeyConfig& source) {
+  const TakingStored taking(*this);
   m_bEnable = source.m_bEnable;
   m_nCurScheme = source.m_nCurScheme;
   m_nLastSaveTime = source.m_nLastSaveTime;
@@ -125,29 +127,41 @@ void CKeyConfig::Assign(const CKeyConfig& source) {
 }
 
 bool CKeyConfig::EqualSettings(const CKeyConfig& other) const {
-  if (m_nLastSaveTime != other.m_nLastSaveTime || m_bEnable != other.m_bEnable ||
-      m_nCurScheme != other.m_nCurScheme)
-    return false;
+  return FirstDifference(other).empty();
+}
+
+std::string CKeyConfig::FirstDifference(const CKeyConfig& other) const {
+  if (m_nLastSaveTime != other.m_nLastSaveTime) return "the save stamp";
+  if (m_bEnable != other.m_bEnable) return "the master switch";
+  if (m_nCurScheme != other.m_nCurScheme) return "the current scheme";
   for (int s = 0; s < kSchemes; ++s) {
     const ComboKeyValue& a = m_ComboKey[s];
     const ComboKeyValue& b = other.m_ComboKey[s];
-    if (m_mapHeroSkillKey[s] != other.m_mapHeroSkillKey[s] ||
-        m_mapItemKey[s] != other.m_mapItemKey[s] || m_mapMouseKey[s] != other.m_mapMouseKey[s] ||
-        m_mapHotKey[s] != other.m_mapHotKey[s] || m_mapQuickChat[s] != other.m_mapQuickChat[s] ||
-        m_bDisableLWin[s] != other.m_bDisableLWin[s] || m_bLockMouse[s] != other.m_bLockMouse[s] ||
-        m_bShowFBlood[s] != other.m_bShowFBlood[s] || m_bShowEBlood[s] != other.m_bShowEBlood[s] ||
-        m_bViewNoDrag[s] != other.m_bViewNoDrag[s] || m_bStartJSQ[s] != other.m_bStartJSQ[s] ||
-        a.Key_A != b.Key_A || a.Key_B != b.Key_B || a.Key_C != b.Key_C || a.Key_D != b.Key_D ||
-        m_nNumComboKeyIndex[s] != other.m_nNumComboKeyIndex[s] ||
-        m_wShowFBloodKey[s] != other.m_wShowFBloodKey[s] ||
-        m_wShowEBloodKey[s] != other.m_wShowEBloodKey[s] ||
-        m_wHotkeyContrlKey[s] != other.m_wHotkeyContrlKey[s] ||
-        m_wWinLockMouseKey[s] != other.m_wWinLockMouseKey[s] ||
-        m_wQuickChatKey[s] != other.m_wQuickChatKey[s] ||
-        m_nQuickChatIndex[s] != other.m_nQuickChatIndex[s])
-      return false;
+    const std::pair<const char*, bool> differs[] = {
+        {"the hero skill keys", m_mapHeroSkillKey[s] != other.m_mapHeroSkillKey[s]},
+        {"the item keys", m_mapItemKey[s] != other.m_mapItemKey[s]},
+        {"the mouse keys", m_mapMouseKey[s] != other.m_mapMouseKey[s]},
+        {"the free remaps", m_mapHotKey[s] != other.m_mapHotKey[s]},
+        {"the quick-chat messages", m_mapQuickChat[s] != other.m_mapQuickChat[s]},
+        {"the options",
+         m_bDisableLWin[s] != other.m_bDisableLWin[s] || m_bLockMouse[s] != other.m_bLockMouse[s] ||
+             m_bShowFBlood[s] != other.m_bShowFBlood[s] ||
+             m_bShowEBlood[s] != other.m_bShowEBlood[s] ||
+             m_bViewNoDrag[s] != other.m_bViewNoDrag[s] || m_bStartJSQ[s] != other.m_bStartJSQ[s]},
+        {"the combination key",
+         a.Key_A != b.Key_A || a.Key_B != b.Key_B || a.Key_C != b.Key_C || a.Key_D != b.Key_D},
+        {"the keypad preset", m_nNumComboKeyIndex[s] != other.m_nNumComboKeyIndex[s]},
+        {"the toggle hotkeys", m_wShowFBloodKey[s] != other.m_wShowFBloodKey[s] ||
+                                   m_wShowEBloodKey[s] != other.m_wShowEBloodKey[s] ||
+                                   m_wHotkeyContrlKey[s] != other.m_wHotkeyContrlKey[s] ||
+                                   m_wWinLockMouseKey[s] != other.m_wWinLockMouseKey[s] ||
+                                   m_wQuickChatKey[s] != other.m_wQuickChatKey[s]},
+        {"the quick-chat key set", m_nQuickChatIndex[s] != other.m_nQuickChatIndex[s]},
+    };
+    for (const auto& [what, differ] : differs)
+      if (differ) return std::string(what) + " of scheme " + std::to_string(s);
   }
-  return true;
+  return "";
 }
 
 // ---- accessors ------------------------------------------------------------------------------
@@ -158,11 +172,11 @@ bool CKeyConfig::IsItemSlotVk(int slotVk) const {
 }
 
 bool CKeyConfig::SetMapKey(std::map<int, KeyValue>& map, int scheme, int slot, KeyValue value,
-                           bool validate) {
+                           bool validate, bool mouseSlot) {
   auto it = map.find(slot);
   if (it == map.end()) return false;
   if (validate) {
-    const KeyCheck check = CheckKey(scheme, it->second, value);
+    const KeyCheck check = CheckKey(scheme, it->second, value, mouseSlot);
     if (check != KeyCheck::Accepted) return check == KeyCheck::Unchanged;
   }
   it->second = value;
@@ -193,7 +207,7 @@ bool CKeyConfig::GetMouseKey(int scheme, int slot, KeyValue& value) const {
 
 bool CKeyConfig::SetMouseKey(int scheme, int slot, KeyValue value, bool validate) {
   const int s = ResolveScheme(scheme);
-  return SetMapKey(m_mapMouseKey[s], s, slot, value, validate);
+  return SetMapKey(m_mapMouseKey[s], s, slot, value, validate, true);
 }
 
 bool CKeyConfig::GetHotKey(int scheme, int slot, uint32_t& pair) const {
@@ -262,13 +276,21 @@ bool CKeyConfig::SetQuickChatKey(int scheme, KeyValue value, bool validate) {
   return SetToggleKey(m_wQuickChatKey, scheme, value, validate);
 }
 
+bool CKeyConfig::KeysFreeForSet(int scheme, const KeyValue* keys, int count,
+                                bool (CKeyConfig::*otherSet)(int, uint32_t) const) const {
+  for (int i = 0; i < count; ++i) {
+    if (!IsKeyFree(keys[i], scheme) || (this->*otherSet)(scheme, keys[i])) return false;
+    if (MouseKeysCount() && FindMouseKey(scheme, keys[i]).use != KeyUse::None) return false;
+  }
+  return true;
+}
+
 bool CKeyConfig::SetNumComboKeyIndex(int scheme, int index) {
   if (!InRange(index, -1, kPresets - 1)) return false;
   const int s = ResolveScheme(scheme);
-  if (index >= 0) {
-    for (KeyValue key : m_wNumComboPreset[index])
-      if (!IsKeyFree(key, s) || IsQuickChatPresetKey(s, key)) return false;
-  }
+  if (index >= 0 &&
+      !KeysFreeForSet(s, m_wNumComboPreset[index], kItemSlots, &CKeyConfig::IsQuickChatPresetKey))
+    return false;
   m_nNumComboKeyIndex[s] = index;
   return true;
 }
@@ -276,9 +298,9 @@ bool CKeyConfig::SetNumComboKeyIndex(int scheme, int index) {
 bool CKeyConfig::SetQuickChatIndex(int scheme, int index) {
   if (!InRange(index, 0, 1)) return false;
   const int s = ResolveScheme(scheme);
-  const KeyValue* keys = index == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s];
-  for (int i = 0; i < kQuickChatSlots; ++i)
-    if (!IsKeyFree(keys[i], s) || IsNumComboPresetKey(s, keys[i])) return false;
+  if (!KeysFreeForSet(s, index == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s], kQuickChatSlots,
+                      &CKeyConfig::IsNumComboPresetKey))
+    return false;
   m_nQuickChatIndex[s] = index;
   return true;
 }
@@ -290,7 +312,10 @@ bool CKeyConfig::GetQuickChatMsg(int scheme, int slot, std::string& text) const 
 bool CKeyConfig::SetQuickChatMsg(int scheme, int slot, const std::string& text) {
   auto it = m_mapQuickChat[ResolveScheme(scheme)].find(slot);
   if (it == m_mapQuickChat[ResolveScheme(scheme)].end()) return false;
-  it->second = text.substr(0, kQuickChatMaxBytes);
+  std::string kept = text.substr(0, kQuickChatMaxBytes);
+  if (kept.find('\0') != std::string::npos) return false;
+  if (IsBlankXmlText(kept) && kept.find('\r') != std::string::npos) return false;
+  it->second = std::move(kept);
   return true;
 }
 
@@ -348,6 +373,12 @@ bool CKeyConfig::IsQuickChatPresetKey(int scheme, uint32_t key) const {
   return std::any_of(keys, keys + kQuickChatSlots, [&](KeyValue c) { return IsSameKey(key, c); });
 }
 
+KeyConflict CKeyConfig::FindMouseKey(int scheme, uint32_t key) const {
+  for (const auto& [slot, held] : m_mapMouseKey[ResolveScheme(scheme)])
+    if (HasKey(key) && IsSameKey(key, held)) return {KeyUse::MouseKey, slot};
+  return {};
+}
+
 KeyConflict CKeyConfig::FindKeyConflict(int scheme, uint32_t key) const {
   const int s = ResolveScheme(scheme);
   const KeyConflict trigger = FindTriggerKey(s, key);
@@ -355,13 +386,17 @@ KeyConflict CKeyConfig::FindKeyConflict(int scheme, uint32_t key) const {
   if (IsNumComboPresetKey(s, key)) return {KeyUse::NumComboPreset, m_nNumComboKeyIndex[s]};
   if (IsQuickChatPresetKey(s, key))
     return {KeyUse::QuickChatSet, m_nQuickChatIndex[s] == 0 ? 0 : 1};
-  return {};
+  return FindMouseKey(s, key);
 }
 
-CKeyConfig::KeyCheck CKeyConfig::CheckKey(int scheme, uint32_t held, uint32_t key) const {
+CKeyConfig::KeyCheck CKeyConfig::CheckKey(int scheme, uint32_t held, uint32_t key,
+                                          bool mouseSlot) const {
   // Re-entering what the slot already holds is accepted before any conflict test.
   if (IsSameKey(held, key)) return KeyCheck::Unchanged;
-  return FindKeyConflict(scheme, key).use == KeyUse::None ? KeyCheck::Accepted : KeyCheck::Refused;
+  const KeyUse use = FindKeyConflict(scheme, key).use;
+  if (use == KeyUse::MouseKey)
+    return mouseSlot || !MouseKeysCount() ? KeyCheck::Accepted : KeyCheck::Refused;
+  return use == KeyUse::None ? KeyCheck::Accepted : KeyCheck::Refused;
 }
 
 bool CKeyConfig::IsVkInUse(uint8_t code) const {

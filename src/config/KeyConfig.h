@@ -37,6 +37,7 @@ enum class KeyUse {
   QuickChatKey,
   NumComboPreset,  // slot = the active preset index
   QuickChatSet,    // slot = the active quick-chat key set
+  MouseKey,        // slot 0-2: set anew, a key that a mouse slot holds triggers nothing else
 };
 
 struct KeyConflict {
@@ -75,6 +76,8 @@ class CKeyConfig {
   // True when every stored setting (switches, stamp, all keys, indices and messages of all
   // schemes) equals the other's; the profile path is not compared.
   bool EqualSettings(const CKeyConfig& other) const;
+  // What differs first ("the item keys of scheme 1"), or "" when EqualSettings holds.
+  std::string FirstDifference(const CKeyConfig& other) const;
 
   // The scheme that a per-scheme operation works on: -1 is the current scheme.
   int ResolveScheme(int scheme) const { return scheme < 0 ? m_nCurScheme : scheme; }
@@ -100,7 +103,9 @@ class CKeyConfig {
   // Always validated: a preset or chat-key set switches on only while its keys are free.
   bool SetNumComboKeyIndex(int scheme, int index);
   bool SetQuickChatIndex(int scheme, int index);
-  // Messages are UTF-8 bytes; a longer text keeps its first 42 bytes.
+  // Messages are UTF-8 bytes; a longer text keeps its first 42 bytes. A text that the file
+  // cannot give back byte for byte is refused: one with a zero byte, or one of blanks only
+  // with a carriage return (the XML reader drops blank text and turns CR into LF).
   bool GetQuickChatMsg(int scheme, int slot, std::string& text) const;
   bool SetQuickChatMsg(int scheme, int slot, const std::string& text);
 
@@ -112,10 +117,13 @@ class CKeyConfig {
   // Whether `vk` is the virtual key of a binding of the current scheme that the host applies.
   bool IsVkInUse(uint8_t vk) const;
   // Why a validating key setter of `scheme` would refuse `key` (use None when it would not):
-  // the first trigger key that holds it, else the preset or chat-key set it belongs to.
+  // the first trigger key that holds it, else the preset or chat-key set it belongs to, else
+  // the mouse slot that holds it (which refuses it for every setter but the mouse keys').
   KeyConflict FindKeyConflict(int scheme, uint32_t key) const;
   // The trigger key of `scheme` that `key` collides with, in the order of the free-key rule.
   KeyConflict FindTriggerKey(int scheme, uint32_t key) const;
+  // The first mouse slot of `scheme` that holds `key`.
+  KeyConflict FindMouseKey(int scheme, uint32_t key) const;
 
   // The key configuration file. `path` is a narrow file name in the system code page.
   // `report`, when given, receives the structural fault and the refused keys of a load.
@@ -155,12 +163,39 @@ class CKeyConfig {
   std::u16string m_strProfilePath;
 
  private:
+  // A key set anew must not be one that a mouse slot holds, and a preset or chat-key set is
+  // switched on only while no mouse slot holds one of its keys. A configuration that is taken
+  // in whole (a file being read, a copy) keeps what it holds: files written before this rule
+  // keep their meaning, and a copy stays exact.
+  class TakingStored {
+   public:
+    explicit TakingStored(CKeyConfig& config)
+        : m_config(config), m_bBefore(config.m_bTakingStored) {
+      config.m_bTakingStored = true;
+    }
+    ~TakingStored() { m_config.m_bTakingStored = m_bBefore; }
+    TakingStored(const TakingStored&) = delete;
+    TakingStored& operator=(const TakingStored&) = delete;
+
+   private:
+    CKeyConfig& m_config;
+    bool m_bBefore;
+  };
+  bool MouseKeysCount() const { return !m_bTakingStored; }
+
   enum class KeyCheck { Refused, Unchanged, Accepted };
-  // The rule of every validating key setter: `held` is what the slot holds now.
-  KeyCheck CheckKey(int scheme, uint32_t held, uint32_t key) const;
-  bool SetMapKey(std::map<int, KeyValue>& map, int scheme, int slot, KeyValue value, bool validate);
+  // The rule of every validating key setter: `held` is what the slot holds now. `mouseSlot`:
+  // the slot is a mouse slot, which other mouse slots never refuse.
+  KeyCheck CheckKey(int scheme, uint32_t held, uint32_t key, bool mouseSlot = false) const;
+  // Whether an index may switch on the preset or chat-key set made of `keys`.
+  bool KeysFreeForSet(int scheme, const KeyValue* keys, int count,
+                      bool (CKeyConfig::*otherSet)(int, uint32_t) const) const;
+  bool SetMapKey(std::map<int, KeyValue>& map, int scheme, int slot, KeyValue value, bool validate,
+                 bool mouseSlot = false);
   bool SetToggleKey(KeyValue (&field)[kSchemes], int scheme, KeyValue value, bool validate);
   bool IsItemSlotVk(int slotVk) const;
   const KeyValue* ActivePresetRow(int scheme) const;
   const KeyValue* ActiveChatKeys(int scheme) const;
+
+  bool m_bTakingStored = false;
 };

@@ -5,9 +5,12 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,47 +36,45 @@ constexpr KeyListField kMouseList = {"MouseKey", &CKeyConfig::m_mapMouseKey,
 
 constexpr const char* kComboKeyNames[] = {"Key_A", "Key_B", "Key_C", "Key_D"};
 
-// Numbers are read the way atoi reads them: leading blanks, an optional sign, the digits, and
-// nothing after them counts; no digits give 0. The value saturates instead of overflowing.
-long long ParseNumber(const char* text) {
+// Every number of the file is read the way the C runtime's atoi reads it: leading blanks, an
+// optional sign, the decimal digits, and nothing after them counts; no digits give 0. A value
+// beyond [low, high] gives the nearer bound, as atoi gives INT_MAX or INT_MIN.
+long long ParseNumber(const char* text, long long low = INT_MIN, long long high = INT_MAX) {
   if (!text) return 0;
   while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
   const bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
-  long long value = 0;
+  long long value = 0;  // saturates far beyond both bounds
   for (; *text >= '0' && *text <= '9'; ++text)
     value = value > LLONG_MAX / 10 - 10 ? LLONG_MAX / 10 : value * 10 + (*text - '0');
-  return negative ? -value : value;
+  return std::clamp(negative ? -value : value, low, high);
 }
 
 // A key value keeps the low 16 bits of the number, without the Shift bit: captured keys never
 // carry it, so a file that has it was not written by the settings.
 KeyValue ParseKey(const char* text) {
-  return static_cast<KeyValue>(static_cast<unsigned long long>(ParseNumber(text)) & 0xFFFF &
-                               ~KEYMOD_SHIFT);
+  return static_cast<KeyValue>(static_cast<uint32_t>(ParseNumber(text)) & 0xFFFF & ~KEYMOD_SHIFT);
 }
 
-// The stamp is written unsigned; every 32-bit stamp reads back as written, and a negative one
-// (from a writer that printed it signed) keeps its bits.
+// The stamp is written unsigned, so it alone takes the unsigned range too: every 32-bit stamp
+// reads back as written, and a negative one (from a writer that printed it signed) keeps its
+// bits.
 uint32_t ParseStamp(const char* text) {
-  const long long value = ParseNumber(text);
-  if (value < INT32_MIN) return 0;
-  if (value > UINT32_MAX) return UINT32_MAX;
-  return static_cast<uint32_t>(value);
+  return static_cast<uint32_t>(ParseNumber(text, INT32_MIN, UINT32_MAX));
 }
 
 // TinyXML condenses white space in text by default; the messages must keep theirs.
 class KeepWhiteSpace {
  public:
-  KeepWhiteSpace() : previous_(TiXmlBase::IsWhiteSpaceCondensed()) {
+  KeepWhiteSpace() : m_bPrevious(TiXmlBase::IsWhiteSpaceCondensed()) {
     TiXmlBase::SetCondenseWhiteSpace(false);
   }
-  ~KeepWhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(previous_); }
+  ~KeepWhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(m_bPrevious); }
   KeepWhiteSpace(const KeepWhiteSpace&) = delete;
   KeepWhiteSpace& operator=(const KeepWhiteSpace&) = delete;
 
  private:
-  bool previous_;
+  bool m_bPrevious;
 };
 
 std::u16string WidePath(const char* path) {
@@ -86,7 +87,7 @@ std::u16string WidePath(const char* path) {
 
 class SchemeReader {
  public:
-  SchemeReader(CKeyConfig& config, KeyFileReport* report) : config_(config), report_(report) {}
+  SchemeReader(CKeyConfig& config, KeyFileReport* report) : m_config(config), m_pReport(report) {}
 
   bool Read(int scheme, const TiXmlElement* parent);
   // Records a structural fault at `where` (or `parent` when `where` is missing).
@@ -97,6 +98,18 @@ class SchemeReader {
   const char* Text(const TiXmlElement* element);
   bool SlotId(const TiXmlElement* element, int& id);
   void Refused(const char* element, int slot, uint32_t value, uint32_t trigger);
+  // A value that loads as something else than the file states.
+  void Altered(const char* element, int slot, const std::string& what);
+  // A key value of the file; a number that is no 16-bit key value without Shift is noted.
+  KeyValue Key(const char* element, int slot, const char* text);
+  // A key of the file through its validating setter: `set` asks it (and stores on success),
+  // `clear` stores no key. A key refused only as one of the default chat keys Alt+F1..F8 waits,
+  // as no key, for the scheme's own chat-key set (RetryChatKeys).
+  void Take(const char* element, int slot, uint32_t value, uint32_t trigger,
+            std::function<bool()> set, std::function<void()> clear);
+  // Once the scheme's QuickChatIndex is read: with the Alt+1..8 set the waiting keys are taken
+  // as if that set had held from the start, else they stay refused.
+  void RetryChatKeys();
   // Reads the children `childName` of the list `listName`: each needs an id that `slots`
   // holds; `readSlot` reads the rest.
   template <typename Map, typename ReadSlot>
@@ -107,17 +120,24 @@ class SchemeReader {
   bool ReadComboKey(const TiXmlElement* parent);
   bool ReadChats(const TiXmlElement* parent);
 
-  CKeyConfig& config_;
-  KeyFileReport* report_;
-  int scheme_ = 0;
+  struct WaitingKey {
+    size_t reported;   // its entry in the report
+    uint32_t trigger;  // the key the rules look at
+    std::function<bool()> set;
+  };
+
+  CKeyConfig& m_config;
+  KeyFileReport* m_pReport;
+  int m_nScheme = 0;
+  std::vector<WaitingKey> m_waiting;
 };
 
 bool SchemeReader::Fault(const TiXmlNode* where, const std::string& what) {
-  if (report_ && report_->fault.empty()) {
-    report_->fault = what;
+  if (m_pReport && m_pReport->fault.empty()) {
+    m_pReport->fault = what;
     if (where) {
-      report_->row = where->Row();
-      report_->column = where->Column();
+      m_pReport->row = where->Row();
+      m_pReport->column = where->Column();
     }
   }
   return false;
@@ -139,15 +159,53 @@ const char* SchemeReader::Text(const TiXmlElement* element) {
 bool SchemeReader::SlotId(const TiXmlElement* element, int& id) {
   const TiXmlAttribute* first = element->FirstAttribute();
   if (!first) return Fault(element, std::string("<") + element->Value() + "> has no id");
-  const long long value = ParseNumber(first->Value());
-  id = value < INT_MIN || value > INT_MAX ? INT_MIN : static_cast<int>(value);
+  id = static_cast<int>(ParseNumber(first->Value()));
   return true;
 }
 
 void SchemeReader::Refused(const char* element, int slot, uint32_t value, uint32_t trigger) {
-  if (report_)
-    report_->refused.push_back(
-        {scheme_, element, slot, value, config_.FindKeyConflict(scheme_, trigger)});
+  if (m_pReport)
+    m_pReport->refused.push_back(
+        {m_nScheme, element, slot, value, m_config.FindKeyConflict(m_nScheme, trigger)});
+}
+
+void SchemeReader::Altered(const char* element, int slot, const std::string& what) {
+  if (m_pReport)
+    m_pReport->altered.push_back("scheme " + std::to_string(m_nScheme) + ", " + element +
+                                 (slot >= 0 ? " id " + std::to_string(slot) : "") + ": " + what);
+}
+
+KeyValue SchemeReader::Key(const char* element, int slot, const char* text) {
+  const KeyValue value = ParseKey(text);
+  const long long number = ParseNumber(text);
+  if (number != value)
+    Altered(element, slot, std::to_string(number) + " loads as key value " + std::to_string(value));
+  return value;
+}
+
+void SchemeReader::Take(const char* element, int slot, uint32_t value, uint32_t trigger,
+                        std::function<bool()> set, std::function<void()> clear) {
+  if (set()) return;
+  clear();
+  // Reported in file order: a waiting key keeps its place in the report until it is taken.
+  Refused(element, slot, value, trigger);
+  if (m_config.FindKeyConflict(m_nScheme, trigger).use == KeyUse::QuickChatSet &&
+      m_config.m_nQuickChatIndex[m_nScheme] == 1)
+    m_waiting.push_back({m_pReport ? m_pReport->refused.size() - 1 : 0, trigger, std::move(set)});
+}
+
+void SchemeReader::RetryChatKeys() {
+  std::vector<size_t> taken;
+  for (WaitingKey& key : m_waiting) {
+    if (m_config.m_nQuickChatIndex[m_nScheme] == 0 && key.set())
+      taken.push_back(key.reported);
+    else if (m_pReport)
+      m_pReport->refused[key.reported].conflict = m_config.FindKeyConflict(m_nScheme, key.trigger);
+  }
+  m_waiting.clear();
+  if (!m_pReport) return;
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+    m_pReport->refused.erase(m_pReport->refused.begin() + static_cast<std::ptrdiff_t>(*it));
 }
 
 template <typename Map, typename ReadSlot>
@@ -168,32 +226,45 @@ bool SchemeReader::ReadSlots(const TiXmlElement* parent, const char* listName,
 }
 
 bool SchemeReader::ReadKeyList(const TiXmlElement* parent, const KeyListField& list) {
-  return ReadSlots(parent, list.name, "Key", (config_.*list.map)[scheme_],
+  return ReadSlots(parent, list.name, "Key", (m_config.*list.map)[m_nScheme],
                    [&](const TiXmlElement* key, int id) {
                      const char* text = Text(key);
                      if (!text) return false;
-                     const KeyValue value = ParseKey(text);
-                     if (!(config_.*list.set)(scheme_, id, value, true)) {
-                       Refused(list.name, id, value, value);
-                       (config_.*list.set)(scheme_, id, KEY_NONE, false);
-                     }
+                     const KeyValue value = Key(list.name, id, text);
+                     const int scheme = m_nScheme;
+                     Take(
+                         list.name, id, value, value,
+                         [&config = m_config, &list, scheme, id, value] {
+                           return (config.*list.set)(scheme, id, value, true);
+                         },
+                         [&config = m_config, &list, scheme, id] {
+                           (config.*list.set)(scheme, id, KEY_NONE, false);
+                         });
                      return true;
                    });
 }
 
 bool SchemeReader::ReadHotKeys(const TiXmlElement* parent) {
   return ReadSlots(
-      parent, "HotKey", "Key", config_.m_mapHotKey[scheme_], [&](const TiXmlElement* key, int id) {
+      parent, "HotKey", "Key", m_config.m_mapHotKey[m_nScheme],
+      [&](const TiXmlElement* key, int id) {
         const TiXmlElement* src = Child(key, "Src");
         const TiXmlElement* dest = src ? Child(key, "Dest") : nullptr;
         const char* srcText = dest ? Text(src) : nullptr;
         const char* destText = srcText ? Text(dest) : nullptr;
         if (!destText) return false;
-        const uint32_t pair = static_cast<uint32_t>(ParseKey(srcText)) << 16 | ParseKey(destText);
+        const uint32_t pair =
+            static_cast<uint32_t>(Key("HotKey", id, srcText)) << 16 | Key("HotKey", id, destText);
         // Accepted pairs are stored whole, also when only the Src half changed.
-        const bool accepted = config_.SetHotKey(scheme_, id, pair, true);
-        if (!accepted) Refused("HotKey", id, pair, pair & 0xFFFF);
-        config_.SetHotKey(scheme_, id, accepted ? pair : CKeyConfig::kNoHotKey, false);
+        CKeyConfig& config = m_config;
+        const int scheme = m_nScheme;
+        Take(
+            "HotKey", id, pair, pair & 0xFFFF,
+            [&config, scheme, id, pair] {
+              return config.SetHotKey(scheme, id, pair, true) &&
+                     config.SetHotKey(scheme, id, pair, false);
+            },
+            [&config, scheme, id] { config.SetHotKey(scheme, id, CKeyConfig::kNoHotKey, false); });
         return true;
       });
 }
@@ -206,31 +277,44 @@ bool SchemeReader::ReadComboKey(const TiXmlElement* parent) {
     const TiXmlElement* key = Child(element, kComboKeyNames[i]);
     const char* text = key ? Text(key) : nullptr;
     if (!text) return false;
-    keys[i] = ParseKey(text);
+    keys[i] = Key("ComboKey", -1, text);
   }
   const uint32_t first = keys[0] | static_cast<uint32_t>(keys[1]) << 16;
   const uint32_t second = keys[2] | static_cast<uint32_t>(keys[3]) << 16;
-  const bool accepted = config_.SetComboKey(scheme_, true, first, second);
-  if (!accepted) Refused("ComboKey", -1, keys[3], keys[3]);
-  config_.SetComboKey(scheme_, false, accepted ? first : CKeyConfig::kNoHotKey,
-                      accepted ? second : CKeyConfig::kNoHotKey);
+  CKeyConfig& config = m_config;
+  const int scheme = m_nScheme;
+  Take(
+      "ComboKey", -1, keys[3], keys[3],
+      [&config, scheme, first, second] {
+        return config.SetComboKey(scheme, true, first, second) &&
+               config.SetComboKey(scheme, false, first, second);
+      },
+      [&config, scheme] {
+        config.SetComboKey(scheme, false, CKeyConfig::kNoHotKey, CKeyConfig::kNoHotKey);
+      });
   return true;
 }
 
 // A Chat without text is an empty message.
 bool SchemeReader::ReadChats(const TiXmlElement* parent) {
-  return ReadSlots(parent, "QuickChat", "Chat", config_.m_mapQuickChat[scheme_],
+  return ReadSlots(parent, "QuickChat", "Chat", m_config.m_mapQuickChat[m_nScheme],
                    [&](const TiXmlElement* chat, int id) {
-                     return config_.SetQuickChatMsg(scheme_, id,
-                                                    chat->GetText() ? chat->GetText() : "");
+                     const std::string text = chat->GetText() ? chat->GetText() : "";
+                     m_config.SetQuickChatMsg(m_nScheme, id, text);
+                     if (text.size() > CKeyConfig::kQuickChatMaxBytes)
+                       Altered("Chat", id, "is cut to its first 42 bytes");
+                     return true;
                    });
 }
 
 // Reads one scheme's element set. The order matters: every validating setter judges a key
-// against the keys of this scheme stored so far.
+// against the keys of this scheme stored so far, and against the chat-key set Alt+F1..F8 until
+// QuickChatIndex is read; keys refused only for that set are tried again once the scheme's own
+// set is known. So a file keeps every key the setters let the player bind with either set,
+// and a file whose keys keep its chat-key set from being switched on loads as before.
 bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
   if (!parent || scheme < 0 || scheme >= CKeyConfig::kSchemes) return false;
-  scheme_ = scheme;
+  m_nScheme = scheme;
   if (!ReadKeyList(parent, kHeroSkillList) || !ReadKeyList(parent, kMouseList) ||
       !ReadKeyList(parent, kItemList))
     return false;
@@ -238,7 +322,7 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
     const TiXmlElement* element = Child(parent, flag.element);
     const char* text = element ? Text(element) : nullptr;
     if (!text) return false;
-    (config_.*flag.field)[scheme] = ParseNumber(text) == 1;
+    (m_config.*flag.field)[scheme] = ParseNumber(text) == 1;
   }
   if (!ReadHotKeys(parent) || !ReadComboKey(parent)) return false;
 
@@ -246,26 +330,38 @@ bool SchemeReader::Read(int scheme, const TiXmlElement* parent) {
   const char* text = element ? Text(element) : nullptr;
   if (!text) return false;
   const long long preset = ParseNumber(text);
-  config_.SetNumComboKeyIndex(scheme,
-                              preset < -1 || preset > 2 ? INT_MIN : static_cast<int>(preset));
+  m_config.SetNumComboKeyIndex(scheme,
+                               preset < -1 || preset > 2 ? INT_MIN : static_cast<int>(preset));
+  if (m_config.m_nNumComboKeyIndex[scheme] != preset)
+    Altered("NumComboKeyIndex", -1,
+            std::to_string(preset) + " loads as " +
+                std::to_string(m_config.m_nNumComboKeyIndex[scheme]) +
+                (preset >= 0 && preset <= 2 ? " (one of its keys is in use)" : ""));
 
   for (const ToggleField& toggle : kToggleFields) {
     element = Child(parent, toggle.element);
     text = element ? Text(element) : nullptr;
     if (!text) return false;
-    const KeyValue value = ParseKey(text);
-    if (!(config_.*toggle.set)(scheme, value, true)) {
-      Refused(toggle.element, -1, value, value);
-      (config_.*toggle.set)(scheme, KEY_NONE, false);
-    }
+    const KeyValue value = Key(toggle.element, -1, text);
+    CKeyConfig& config = m_config;
+    Take(
+        toggle.element, -1, value, value,
+        [&config, &toggle, scheme, value] { return (config.*toggle.set)(scheme, value, true); },
+        [&config, &toggle, scheme] { (config.*toggle.set)(scheme, KEY_NONE, false); });
   }
 
   element = Child(parent, "QuickChatIndex");
   text = element ? Text(element) : nullptr;
   if (!text) return false;
   const long long chatSet = ParseNumber(text);
-  config_.SetQuickChatIndex(scheme,
-                            chatSet < 0 || chatSet > 1 ? INT_MIN : static_cast<int>(chatSet));
+  m_config.SetQuickChatIndex(scheme,
+                             chatSet < 0 || chatSet > 1 ? INT_MIN : static_cast<int>(chatSet));
+  if (m_config.m_nQuickChatIndex[scheme] != chatSet)
+    Altered("QuickChatIndex", -1,
+            std::to_string(chatSet) + " loads as " +
+                std::to_string(m_config.m_nQuickChatIndex[scheme]) +
+                (chatSet == 0 ? " (one of its keys is in use)" : ""));
+  RetryChatKeys();
   return ReadChats(parent);
 }
 
@@ -328,11 +424,20 @@ void WriteScheme(const CKeyConfig& config, int s, TiXmlElement* parent) {
     TiXmlElement* chat = AddElement(list, "Chat");
     chat->SetAttribute("id", slot);
     std::string text;
-    if (config.GetQuickChatMsg(s, slot, text)) chat->LinkEndChild(new TiXmlText(text));
+    if (!config.GetQuickChatMsg(s, slot, text)) continue;
+    auto node = std::make_unique<TiXmlText>(text);
+    // The reader drops blank text; in a CDATA section it keeps every byte.
+    node->SetCDATA(!text.empty() && IsBlankXmlText(text));
+    chat->LinkEndChild(node.release());
   }
 }
 
 }  // namespace
+
+bool IsBlankXmlText(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
 
 bool ConvertConfigPath(const std::u16string& path, char (&name)[kMaxConfigFileName]) {
   std::memset(name, 0, sizeof name);
@@ -352,6 +457,7 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
                               KeyFileReport* report) {
   m_strProfilePath = profilePath;
   ResetToDefaults();
+  const TakingStored taking(*this);
   if (report) *report = KeyFileReport{};
   SchemeReader reader(*this, report);
 

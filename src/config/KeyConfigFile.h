@@ -21,7 +21,15 @@ struct KeyFileReport {
   int row = 0;          // where (1-based; 0 when unknown)
   int column = 0;
   std::vector<RefusedKey> refused;
+  // Values that load as something else than the file states (and that the settings dialog
+  // would show and save so): refused presets and chat-key sets, cut messages, numbers that are
+  // no key value. Refused keys are in `refused`.
+  std::vector<std::string> altered;
 };
+
+// Whether the XML reader takes `text` for blank: every byte a C white-space character. A blank
+// element text is dropped when the file is read, so blank messages are written as CDATA.
+bool IsBlankXmlText(const std::string& text);
 
 // Bounds of the narrow file names handed to the configuration file code: the host converts its
 // path into a buffer of this many bytes, the terminating zero included.

@@ -55,10 +55,14 @@ bool LookUpName(const std::string& normalized, uint8_t& code) {
   return false;
 }
 
+// Decimal, or hexadecimal after "0X" (the text is upper case here); a leading 0 is no octal
+// mark, as in the key configuration file.
 bool ParseNumber(const std::string& text, KeyValue& value) {
-  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  const bool hex = text.size() > 2 && text.compare(0, 2, "0X") == 0;
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits[0]))) return false;
   char* end = nullptr;
-  const unsigned long n = std::strtoul(text.c_str(), &end, 0);
+  const unsigned long n = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
   if (*end || n > 0xFFFF) return false;
   value = static_cast<KeyValue>(n);
   return true;

@@ -45,11 +45,8 @@ bool CDlgKeyforgeSetting2::OnInitDialog() {
 
 void CDlgKeyforgeSetting2::RefreshControls() {
   const CKeyConfig& config = *m_pEditConfig;
-  const int scheme = config.m_nCurScheme;
-  for (size_t i = 0; i < m_nNumCombo.size(); ++i)
-    m_nNumCombo[i] = config.m_nNumComboKeyIndex[scheme] == static_cast<int>(i) ? 1 : 0;
-  m_nChatKeySet = config.m_nQuickChatIndex[scheme];
-  UpdateData(false);
+  m_nChatKeySet = config.m_nQuickChatIndex[config.m_nCurScheme];
+  ShowNumComboChecks();
   ShowKeyBoxTexts();
   for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i) {
     std::string message;
@@ -58,15 +55,10 @@ void CDlgKeyforgeSetting2::RefreshControls() {
   }
 }
 
-// The quick-chat set goes back to Alt+F1~F8 while the toggle hotkeys still hold their keys;
-// if that is refused the model keeps its set and the radio shows Alt+F1~F8 anyway.
+// The controls show what the restore really left, the quick-chat key set included.
 void CDlgKeyforgeSetting2::RestoreDefaults() {
   RestoreAdvancedSettings(*m_pEditConfig);
-  m_nNumCombo.fill(0);
-  m_nChatKeySet = 1;
-  UpdateData(false);
-  EmptyKeyBoxes();
-  for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i) SetChatItem(i, std::u16string());
+  RefreshControls();
 }
 
 // At most one preset box is checked; unchecking the checked box switches the presets off.
@@ -81,8 +73,8 @@ void CDlgKeyforgeSetting2::OnNumComboClicked() {
     if (i != Preset) m_nNumCombo[i] = 0;
   UpdateData(false);
   if (!m_pEditConfig->SetNumComboKeyIndex(-1, Preset)) {
-    m_nNumCombo[Preset] = 0;
-    UpdateData(false);
+    // The preset that stays on stays checked.
+    ShowNumComboChecks();
     ShowUiMessage(IDS_COMBO_IN_USE);
   }
 }
@@ -107,6 +99,13 @@ LRESULT CDlgKeyforgeSetting2::OnChatEditEnd(WPARAM wParam, LPARAM) {
   const std::u16string text = item.substr(std::min(prefixLength, item.size()));
   m_pEditConfig->SetQuickChatMsg(-1, index, WideToUtf8(text));
   return 0;
+}
+
+void CDlgKeyforgeSetting2::ShowNumComboChecks() {
+  const CKeyConfig& config = *m_pEditConfig;
+  for (size_t i = 0; i < m_nNumCombo.size(); ++i)
+    m_nNumCombo[i] = config.m_nNumComboKeyIndex[config.m_nCurScheme] == static_cast<int>(i) ? 1 : 0;
+  UpdateData(false);
 }
 
 // Replaced in place, so the item keeps its index although the list sorts.

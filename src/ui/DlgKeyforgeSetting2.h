@@ -36,4 +36,6 @@ class CDlgKeyforgeSetting2 : public CKeyCapturePage {
 
  private:
   void SetChatItem(int index, const std::u16string& text);
+  // The preset boxes show the preset of the current scheme.
+  void ShowNumComboChecks();
 };

@@ -245,9 +245,9 @@ void ApplyRecommendedSettings(CKeyConfig& config) {
 void RestoreAdvancedSettings(CKeyConfig& config) {
   SetComboValues(config, {KEY_NONE, KEY_NONE, KEY_NONE, KEY_NONE}, false);
   config.SetNumComboKeyIndex(-1, -1);
-  // Judged while the toggle hotkeys still hold their keys; a refusal keeps the old set.
-  config.SetQuickChatIndex(-1, 1);
+  // The toggle hotkeys go first, so that none of them keeps Alt+F1..F8 from being switched on.
   for (const KeyBox& box : kToggleKeyBoxes) ClearKeySlot(config, box.slot);
+  config.SetQuickChatIndex(-1, 1);
   for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot)
     config.SetQuickChatMsg(-1, slot, std::string());
 }

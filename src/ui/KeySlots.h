@@ -72,6 +72,7 @@ extern const std::array<RecommendedKey, 15> kRecommendedKeys;
 // What the basic page's restore and recommended scheme do to the current scheme.
 void RestoreBasicSettings(CKeyConfig& config);
 void ApplyRecommendedSettings(CKeyConfig& config);
-// What the advanced page's restore does: combination key and preset off, Alt+F1-F8 for quick
-// chat (when its keys are free), no toggle hotkeys, no messages.
+// What the advanced page's restore does: combination key, preset and toggle hotkeys off, then
+// Alt+F1-F8 for quick chat (refused only while a basic key or mouse key of the scheme holds one
+// of them; the basic page's restore and recommended scheme clear those first), no messages.
 void RestoreAdvancedSettings(CKeyConfig& config);

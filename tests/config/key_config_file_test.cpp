@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -419,6 +420,103 @@ TEST(ConfigPath, ConvertsOnlyWhatFitsExactly) {
     std::fill(std::begin(name), std::end(name), 'x');
     EXPECT_FALSE(ConvertConfigPath(path, name));
     EXPECT_EQ(name[0], 0);
+  }
+}
+
+// Saves and loads `config` and returns what loaded.
+CKeyConfig SavedAndLoaded(CKeyConfig& config, const std::string& file, KeyFileReport* report) {
+  EXPECT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1300000000));
+  CKeyConfig loaded;
+  EXPECT_TRUE(loaded.LoadFromFile(SystemName(file).c_str(), u"", report));
+  return loaded;
+}
+
+// With the Alt+1..8 chat keys, every slot may hold an Alt+F key; the load judges them against
+// the file's own set. (Caught: they were judged against the default Alt+F set and dropped.)
+TEST_F(KeyConfigFile, AltFunctionKeysStayWithTheDigitChatKeys) {
+  CKeyConfig config;
+  ASSERT_TRUE(config.SetQuickChatIndex(1, 0));
+  ASSERT_TRUE(config.SetHeroSkillKey(1, 0, 0x7004, true));
+  ASSERT_TRUE(config.SetMouseKey(1, 2, 0x7104, true));
+  ASSERT_TRUE(config.SetItemKey(1, 0x62, 0x7204, true));
+  ASSERT_TRUE(config.SetHotKey(1, 3, Pair(0x4100, 0x7304), true));
+  ASSERT_TRUE(config.SetComboKey(1, true, Words(0x4100, 0x4200), Words(0x4300, 0x7404)));
+  ASSERT_TRUE(config.SetQuickChatKey(1, 0x7704, true));
+  KeyFileReport report;
+  const CKeyConfig loaded = SavedAndLoaded(config, file_, &report);
+  EXPECT_EQ(config.FirstDifference(loaded), "");
+  EXPECT_TRUE(report.refused.empty());
+  EXPECT_TRUE(report.altered.empty());
+}
+
+// Files written before keep their meaning: keys that keep the file's Alt+1..8 set from being
+// switched on win, and the Alt+F keys stay refused; a mouse key that another slot also holds
+// loads as it always did.
+TEST_F(KeyConfigFile, OlderFilesLoadAsBefore) {
+  CKeyConfig config;
+  config.SetItemKey(0, 0x67, 0x3104, false);    // Alt+1 under set 0, as the recommended scheme
+  config.SetHeroSkillKey(0, 0, 0x7004, false);  // left it
+  config.m_nQuickChatIndex[0] = 0;
+  config.SetMouseKey(1, 0, 0x5700, false);  // W on the wheel and on an item slot
+  config.SetItemKey(1, 0x68, 0x5700, false);
+  KeyFileReport report;
+  const CKeyConfig loaded = SavedAndLoaded(config, file_, &report);
+  EXPECT_EQ(loaded.m_mapItemKey[0].at(0x67), 0x3104);
+  EXPECT_EQ(loaded.m_mapHeroSkillKey[0].at(0), KEY_NONE);
+  EXPECT_EQ(loaded.m_nQuickChatIndex[0], 1);
+  EXPECT_EQ(loaded.m_mapMouseKey[1].at(0), 0x5700);
+  EXPECT_EQ(loaded.m_mapItemKey[1].at(0x68), 0x5700);
+  ASSERT_EQ(report.refused.size(), 1u);
+  EXPECT_EQ(report.refused[0].conflict.use, KeyUse::QuickChatSet);
+  EXPECT_EQ(report.altered,
+            std::vector<std::string>{"scheme 0, QuickChatIndex: 0 loads as 1 (one of its keys is "
+                                     "in use)"});
+}
+
+// Blank messages are written as CDATA and read back byte for byte; the reader drops blank
+// text, as an older file shows. Texts no file can give back are refused.
+TEST_F(KeyConfigFile, BlankMessagesKeepTheirBytes) {
+  CKeyConfig config;
+  const std::string blanks[] = {" ", "   ", "\t\n \v\f", std::string(42, ' ')};
+  for (int slot = 0; slot < 4; ++slot) ASSERT_TRUE(config.SetQuickChatMsg(0, slot, blanks[slot]));
+  const CKeyConfig loaded = SavedAndLoaded(config, file_, nullptr);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(loaded.m_mapQuickChat[0].at(slot), blanks[slot]);
+  EXPECT_NE(TempFolder::Read(file_).find("<![CDATA[   ]]>"), std::string::npos);
+
+  WriteEdited(CKeyConfig(),
+              [](TiXmlElement& r) { SetText(Nth(Path(r, 0, {"QuickChat"}), 0, "Chat"), "   "); });
+  CKeyConfig older;
+  ASSERT_TRUE(older.LoadFromFile(SystemName(file_).c_str(), u""));
+  EXPECT_EQ(older.m_mapQuickChat[0].at(0), "");
+
+  for (const std::string& bad : {std::string(" \r "), std::string("a\0b", 3)}) {
+    EXPECT_FALSE(config.SetQuickChatMsg(0, 0, bad));
+    EXPECT_EQ(config.m_mapQuickChat[0].at(0), blanks[0]);
+  }
+  EXPECT_TRUE(config.SetQuickChatMsg(0, 0, " \r x"));  // text with a CR is written as &#x0D;
+}
+
+// Every number of the file is read as the host runtime's atoi reads it: beyond the int range it
+// gives INT_MAX or INT_MIN. (Caught: key values wrapped, 99999999999999999999 became Alt+0xCC.)
+TEST_F(KeyConfigFile, NumbersClampAsAtoi) {
+  const std::pair<const char*, KeyValue> keys[] = {
+      {"99999999999999999999", KEY_NONE},  // INT_MAX: 0xFFFE, no key
+      {"-99999999999999999999", 0},        // INT_MIN
+      {"4294967297", KEY_NONE},           {" +20736 keys", 0x5100}, {"-65280", 0x0100},
+  };
+  for (const auto& [text, value] : keys) {
+    SCOPED_TRACE(text);
+    const std::string written = text;
+    WriteEdited(CKeyConfig(), [&](TiXmlElement& r) {
+      SetText(Nth(Path(r, 0, {"MouseKey"}), 1), written);
+      SetText(Path(r, 0, {"NumComboKeyIndex"}), "4294967296");
+    });
+    CKeyConfig loaded;
+    KeyFileReport report;
+    ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report));
+    EXPECT_EQ(loaded.m_mapMouseKey[0].at(1), value);
+    EXPECT_EQ(loaded.m_nNumComboKeyIndex[0], -1);
+    EXPECT_EQ(report.altered.size(), std::strcmp(text, " +20736 keys") == 0 ? 1u : 2u);
   }
 }
 

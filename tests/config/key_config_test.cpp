@@ -382,4 +382,30 @@ TEST(KeyConflicts, IsVkInUseLooksAtWhatTheHostApplies) {
   }
 }
 
+// A key that a mouse slot holds is refused for every other slot and keeps a preset or chat-key
+// set that holds it from being switched on; copies take such states as they are. (Caught: a
+// hero key on a mouse key was accepted and the next load dropped the mouse key.)
+TEST(KeyConflicts, MouseKeysAreTakenForNewBindings) {
+  CKeyConfig c;
+  ASSERT_TRUE(c.SetMouseKey(0, 0, 0x5700, true));
+  ASSERT_TRUE(c.SetMouseKey(0, 1, 0x5104, true));  // Alt+Q, a key of presets 0 and 1
+  ASSERT_TRUE(c.SetMouseKey(0, 2, 0x3104, true));  // Alt+1, a digit chat key
+  EXPECT_FALSE(c.SetHeroSkillKey(0, 1, 0x5700, true));
+  EXPECT_FALSE(c.SetItemKey(0, 0x67, 0x5700, true));
+  EXPECT_FALSE(c.SetHotKey(0, 0, 0x41005700, true));
+  EXPECT_FALSE(c.SetComboKey(0, true, 0, 0x57000000));
+  EXPECT_FALSE(c.SetShowFBloodKey(0, 0x5700, true));
+  EXPECT_FALSE(c.SetNumComboKeyIndex(0, 0));
+  EXPECT_FALSE(c.SetQuickChatIndex(0, 0));
+  EXPECT_EQ(c.FindKeyConflict(0, 0x5700).use, KeyUse::MouseKey);
+  EXPECT_EQ(c.FindKeyConflict(0, 0x5700).slot, 0);
+  EXPECT_TRUE(c.SetHeroSkillKey(1, 1, 0x5700, true));  // another scheme
+
+  CKeyConfig older;  // as a file written before the rule holds it
+  older.SetMouseKey(0, 2, 0x3104, false);
+  older.m_nQuickChatIndex[0] = 0;
+  CKeyConfig copy(older);
+  EXPECT_TRUE(copy.EqualSettings(older));
+}
+
 }  // namespace

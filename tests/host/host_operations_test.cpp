@@ -126,6 +126,23 @@ TEST_F(HostOperations, ApplyKeyTableResults) {
   EXPECT_TRUE(reread.EqualSettings(live_));
 }
 
+// Each group is compared over all six keys: a change in any one slot, the last included, is
+// taken and saved.
+TEST_F(HostOperations, ApplyKeyTableTakesAChangeInAnySlot) {
+  ASSERT_TRUE(helper_.SetEnable(true, 1));
+  for (const size_t group : {keytable::kHeroSkillKeys, keytable::kItemKeys}) {
+    for (int slot = 0; slot < 6; ++slot) {
+      SCOPED_TRACE(std::to_string(group) + " slot " + std::to_string(slot));
+      const KeyValue key =
+          MakeKey(static_cast<uint8_t>(group == keytable::kItemKeys ? 'G' + slot : 'A' + slot));
+      Table table = KeyTable();
+      keytable::Write16(table.data(), group + 2 * slot, key);
+      EXPECT_EQ(helper_.ApplyKeyTable(table.data(), 2), 2);
+      EXPECT_EQ(keytable::Read16(KeyTable().data(), group + 2 * slot), key);
+    }
+  }
+}
+
 TEST_F(HostOperations, ApplyKeyTableValidatesEachKeyInSlotOrder) {
   ASSERT_TRUE(helper_.SetEnable(true, 1));
   live_.SetItemKey(-1, 0x61, 0x5700, false);  // W on the item slot of NUM1

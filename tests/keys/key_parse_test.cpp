@@ -34,6 +34,8 @@ TEST(KeyParse, KeysAsPeopleWriteThem) {
       {"", KEY_NONE},
       {"0x5106", 0x5106},
       {"20742", 0x5106},
+      {"010", 0x000A},  // decimal, as in the file: no octal
+      {"0x00ff", 0x00FF},
       {"Caps", 0x1400},
       {"1", 0x3100},
   };
@@ -43,7 +45,8 @@ TEST(KeyParse, KeysAsPeopleWriteThem) {
     EXPECT_TRUE(ParseKeyText(text, value));
     EXPECT_EQ(value, expected);
   }
-  for (const char* bad : {"Ctrl+", "Hyper+Q", "F13", "Q+Ctrl", "0x10000", "NUM 10", "QQ"}) {
+  for (const char* bad :
+       {"Ctrl+", "Hyper+Q", "F13", "Q+Ctrl", "0x10000", "NUM 10", "QQ", "0x", "0x-1", "08x"}) {
     KeyValue value = 0x1234;
     EXPECT_FALSE(ParseKeyText(bad, value)) << bad;
     EXPECT_EQ(value, 0x1234) << bad;

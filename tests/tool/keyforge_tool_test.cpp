@@ -243,6 +243,32 @@ TEST_F(KeyforgeTool, ExplainsAModuleThatDidNotStart) {
       << TempFolder::Read(err);
 }
 
+// What set saves loads back as it was set: an Alt+F key beside the Alt+1..8 chat keys stays; a
+// key on a mouse slot is refused for a hero slot, saying so; check names what loads otherwise.
+TEST_F(KeyforgeTool, SetKeepsWhatItSavesAndCheckNamesWhatLoadsOtherwise) {
+  const std::string file = Example("player-letters.xml");
+  ASSERT_EQ(Keyforge("set " + file + " --scheme 2 chatkeys 0").code, 0);
+  const ToolRun hero = Keyforge("set " + file + " --scheme 2 hero 0 Alt+F1");
+  EXPECT_EQ(hero.code, 0) << hero.err;
+  EXPECT_NE(Keyforge("show " + file).out.find("0: Alt + F1"), std::string::npos);
+  ASSERT_EQ(Keyforge("set " + file + " --scheme 2 mouse wheelup F9").code, 0);
+  const ToolRun refused = Keyforge("set " + file + " --scheme 2 hero 1 F9");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.err.find("already the mouse key wheel up"), std::string::npos) << refused.err;
+  const ToolRun chat = Keyforge("set " + file + " chat 0 \"   \"");
+  EXPECT_EQ(chat.code, 0) << chat.err;
+  EXPECT_EQ(Keyforge("check " + file).code, 0);
+
+  std::string text = TempFolder::Read(file);
+  const size_t at = text.find("<NumComboKeyIndex>");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string("<NumComboKeyIndex>-1").size(), "<NumComboKeyIndex>7");
+  TempFolder::Write(file, text);
+  const ToolRun check = Keyforge("check " + file);
+  EXPECT_EQ(check.code, 1);
+  EXPECT_NE(check.out.find("NumComboKeyIndex: 7 loads as -1"), std::string::npos) << check.out;
+}
+
 // Outside Windows, dialog hands the file to keyforge-wine/dialog.sh beside the program (the
 // build puts it there) and gives back its exit code; a tool moved without it says so.
 TEST_F(KeyforgeTool, DialogRunsTheScriptBesideTheTool) {

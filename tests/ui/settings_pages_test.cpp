@@ -180,8 +180,8 @@ TEST_F(SettingsPagesTest, SchemeChangeRefillsBothPages) {
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_2));
 }
 
-// Presets: one box at most; a refused preset is unchecked again with string 141 and the
-// model keeps its index.
+// Presets: one box at most; a refused preset is unchecked again with string 141, and the
+// model keeps its index, which stays checked.
 TEST_F(SettingsPagesTest, NumComboPresets) {
   test::Click(Item(advanced(), IDC_NUM_COMBO_0));
   EXPECT_EQ(Config().m_nNumComboKeyIndex[0], 0);
@@ -196,7 +196,7 @@ TEST_F(SettingsPagesTest, NumComboPresets) {
   test::Click(Item(advanced(), IDC_NUM_COMBO_1));
   EXPECT_EQ(MessageBoxesWith(IDS_COMBO_IN_USE), 1);
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_1));
-  EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_0));
+  EXPECT_TRUE(Checked(advanced(), IDC_NUM_COMBO_0));  // the preset that stays on
   EXPECT_EQ(Config().m_nNumComboKeyIndex[0], 0);
 }
 
@@ -312,6 +312,34 @@ TEST_F(SettingsPagesTest, ChatMessageEditedInPlace) {
   EXPECT_EQ(list.GetText(2), u"喊话3：gg 好");
   EXPECT_EQ(Config().m_mapQuickChat[1].at(2), "gg \xE5\xA5\xBD");
   EXPECT_EQ(Config().m_mapQuickChat[0].at(2), "");
+}
+
+// With quick chat on Alt+1..8 and a toggle hotkey on Alt+F1, restore and the recommended scheme
+// both end with the Alt+F1..F8 set in the model and on the radio, and no key bound twice.
+// (Caught: the radio showed Alt+F1~F8 while the model kept Alt+1..8, and the recommended
+// item keys Alt+1..6 stayed beside the Alt+1..8 chat keys.)
+TEST_F(SettingsPagesTest, RestoreAndRecommendedShowTheChatKeySetReallySet) {
+  for (const bool recommended : {false, true}) {
+    SCOPED_TRACE(recommended ? "recommended" : "restore");
+    test::Click(Item(advanced(), IDC_CHAT_KEYS_DIGIT));
+    test::PressChordIn(Box(1042), {VK_MENU, 0x70});
+    ASSERT_EQ(Config().m_nQuickChatIndex[0], 0);
+    ASSERT_EQ(Config().m_wQuickChatKey[0], 0x7004);
+    if (recommended) {
+      test::PushMessageBoxAnswer(IDOK);
+      test::Click(Item(dialog, IDC_LINK_RECOMMEND));
+    } else {
+      test::PushModalScript([](CDialog& prompt) { test::Click(GetDlgItem(prompt.m_hWnd, IDOK)); });
+      test::Click(Item(dialog, IDC_LINK_RESTORE));
+    }
+    test::PumpMessages();
+    EXPECT_EQ(Config().m_nQuickChatIndex[0], 1);
+    EXPECT_TRUE(Checked(advanced(), IDC_CHAT_KEYS_FN));
+    EXPECT_FALSE(Checked(advanced(), IDC_CHAT_KEYS_DIGIT));
+    EXPECT_EQ(Config().m_wQuickChatKey[0], KEY_NONE);
+    EXPECT_EQ(Config().m_mapItemKey[0].at(0x67), recommended ? 0x3104 : KEY_NONE);
+    test::TakeMessageBoxes();
+  }
 }
 
 }  // namespace
