@@ -54,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc.text = text;
   doc.Parse();
   SniffEncodingName(text.data(), text.size() < 1024 ? text.size() : 1024);
+  std::remove(path.c_str());
   return 0;
 }

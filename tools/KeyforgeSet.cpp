@@ -7,9 +7,12 @@
 #include <ostream>
 #include <vector>
 
+#include "KeyforgeGuard.h"
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
 #include "keys/KeyParse.h"
+#include "keys/KeyText.h"
+#include "platform/error.h"
 
 namespace {
 
@@ -20,6 +23,14 @@ bool SameWord(const std::string& a, const char* b) {
         std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+// A decimal number of digits only (no sign, no blanks), at most `high`.
+bool ParseUnsigned(const std::string& text, long long high, long long& value) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::stoll(text);
+  return value <= high;
 }
 
 bool ParseInt(const std::string& text, int low, int high, int& value) {
@@ -305,6 +316,15 @@ bool Change::Apply(const std::vector<std::string>& args) {
   return Usage("unknown setting \"" + args[0] + "\" (see keyforge --help)");
 }
 
+// Why the safe save failed, from the last error it left.
+std::string SaveFailure() {
+  const unsigned error = plat::GetLastError();
+  if (error == plat::kErrorAccessDenied)
+    return "access denied (the file is read-only, or the file or its folder may not be written, "
+           "or its owner cannot be kept)";
+  return WideToUtf8(plat::FormatErrorMessage(error));
+}
+
 }  // namespace
 
 int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
@@ -314,18 +334,19 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if ((arg == "--scheme" || arg == "--stamp") && i + 1 < argc) {
-      char* end = nullptr;
-      const long long n = std::strtoll(argv[++i], &end, 10);
-      const bool ok =
-          *end == 0 && (arg == "--scheme" ? n >= 0 && n <= 2 : n >= 0 && n <= 4294967295LL);
-      if (!ok) return Fail(kExitUsage, "", "bad value for " + arg + ": " + argv[i]);
+      long long n = 0;
+      if (!ParseUnsigned(argv[++i], arg == "--scheme" ? 2 : 4294967295LL, n))
+        return Fail(kExitUsage, "", "bad value for " + arg + ": \"" + Printable(argv[i]) + "\"");
       (arg == "--scheme" ? scheme = static_cast<int>(n) : stamp = n);
     } else {
       args.push_back(arg);
     }
   }
-  if (!file.nameOk) return Fail(kExitUsage, file.path, "the path cannot be named exactly");
-  if (!file.report.opened) return Fail(kExitUsage, file.path, "cannot open the file");
+  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
+  SaveGuard guard;
+  std::string why;
+  if (!guard.Lock(file, why)) return Fail(kExitUsage, file.path, why);
+  if (!file.report.opened) return Fail(kExitUsage, file.path, file.report.fault);
   if (!file.loaded)
     return Fail(kExitRefused, file.path,
                 "does not load (" + file.report.fault + "); not changed, see keyforge check");
@@ -338,15 +359,20 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   if (!file.report.refused.empty())
     std::cerr << "keyforge: " << file.path << ": note: " << file.report.refused.size()
               << " refused key(s) of the file are saved as no key\n";
+  if (!guard.Unchanged())
+    return Fail(kExitRefused, file.path,
+                "another program changed the file while this change was made; it is not "
+                "overwritten, run the command again");
   if (!config.SaveToFile(file.name,
                          stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
-    return Fail(kExitUsage, file.path, "cannot write the file; it is not changed");
+    return Fail(kExitUsage, file.path,
+                "cannot write the file: " + SaveFailure() + "; it is not changed");
   // What was saved must load back as it was set.
   const ConfigFile saved(file.path);
   const std::string difference = saved.loaded ? config.FirstDifference(saved.config)
                                               : "it does not load (" + saved.report.fault + ")";
   if (!difference.empty())
     return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
-  out << file.path << ": scheme " << s << ": " << change.done << "\n";
+  out << Printable(file.path) << ": scheme " << s << ": " << Printable(change.done) << "\n";
   return kExitDone;
 }

@@ -92,6 +92,10 @@ IKeyforgeHelper* LoadModule(const std::string& modulePath) {
 
 int TableCommand(const std::string& path, const std::string& modulePath, bool raw,
                  std::ostream& out) {
+  // A file the module cannot read is an I/O error here, not a table of defaults.
+  const ConfigFile file(path);
+  if (!file.nameOk) return Fail(kExitUsage, path, NameFault(path));
+  if (!file.report.opened) return Fail(kExitUsage, path, file.report.fault);
   IKeyforgeHelper* helper = LoadModule(modulePath);
   if (!helper) return Fail(kExitUsage, modulePath, ExplainModuleFailure(modulePath));
   const std::u16string widePath = Utf8ToWide(path);
@@ -103,10 +107,12 @@ int TableCommand(const std::string& path, const std::string& modulePath, bool ra
     out.write(reinterpret_cast<const char*>(table.data()),
               static_cast<std::streamsize>(table.size()));
   } else {
-    out << path << ": the runtime key table as the module gives it after LoadUserConfig"
+    out << Printable(path) << ": the runtime key table as the module gives it after LoadUserConfig"
         << (loaded ? "" : " (the file did not load: these are the defaults)") << "\n";
     Annotate(table.data(), out);
   }
-  if (!loaded) Fail(kExitRefused, path, "the file did not load; the table holds the defaults");
+  if (!loaded)
+    Fail(kExitRefused, path,
+         "the file did not load (" + file.report.fault + "); the table holds the defaults");
   return loaded ? kExitDone : kExitRefused;
 }

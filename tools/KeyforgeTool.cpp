@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "KeyforgeJson.h"
 #include "config/KeyConfigFields.h"
 #include "host/KeyforgeHelperApp.h"
 #include "keys/KeyText.h"
@@ -18,8 +19,20 @@ const char* const kMouseSlotNames[CKeyConfig::kMouseSlots] = {"wheel up", "middl
                                                               "wheel down"};
 
 ConfigFile::ConfigFile(const std::string& utf8Path) : path(utf8Path) {
-  nameOk = ConvertConfigPath(Utf8ToWide(utf8Path), name);
+  std::u16string wide;
+  nameOk = ExactWide(utf8Path, wide) && ConvertConfigPath(wide, name);
+  Load();
+}
+
+void ConfigFile::Load() {
   if (nameOk) loaded = config.LoadFromFile(name, u"", &report);
+}
+
+std::string NameFault(const std::string& utf8Path) {
+  std::u16string wide;
+  if (!ExactWide(utf8Path, wide))
+    return "the file name is not valid UTF-8; name the file in UTF-8 (or rename it)";
+  return "the path does not fit 259 bytes or has no exact spelling in the system code page";
 }
 
 namespace {
@@ -101,6 +114,62 @@ std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict
 }
 
 int Fail(int code, const std::string& file, const std::string& message) {
-  std::cerr << "keyforge: " << (file.empty() ? "" : file + ": ") << message << "\n";
+  std::cerr << "keyforge: " << (file.empty() ? "" : Printable(file) + ": ") << message << "\n";
   return code;
+}
+
+size_t Utf8CharLength(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) {
+    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
+  };
+  const unsigned c = byte(0);
+  if (c < 0x80) return 1;
+  const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+  if (length == 0) return 0;
+  // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+  const unsigned low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+  const unsigned high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+std::string Printable(const std::string& text) {
+  std::string out;
+  char escape[8];
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = Utf8CharLength(text, i);
+    if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
+      out += escape;
+    } else if (length == 0 || c < 0x20 || c == 0x7F) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      out += escape;
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else {
+      out.append(text, i, length);
+    }
+    i += length ? length : 1;
+  }
+  return out;
+}
+
+bool ExactWide(const std::string& utf8, std::u16string& wide) {
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t length = Utf8CharLength(utf8, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  wide = Utf8ToWide(utf8);
+  return true;
+}
+
+void WriteJson(const Json& value, std::ostream& out) {
+  out << value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }

@@ -24,7 +24,12 @@ struct ConfigFile {
   bool loaded = false;
 
   explicit ConfigFile(const std::string& utf8Path);
+  // Loads the file (again): the constructor does this once.
+  void Load();
 };
+
+// Why the path given could not be handed to the configuration code.
+std::string NameFault(const std::string& utf8Path);
 
 // "Q", "CTRL + Alt + Q", "-" for no key, "CTRL + (code 0x7C)" for a key without a name.
 std::string KeyLabel(uint32_t key);
@@ -39,8 +44,21 @@ extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
 std::string OptionLabel(size_t option);
 std::string SchemeName(int scheme);
 
-// "keyforge: FILE: message" on standard error; returns `code`.
+// "keyforge: FILE: message" on standard error; returns `code`. The file name is shown through
+// Printable.
 int Fail(int code, const std::string& file, const std::string& message);
+
+// `text` safe for a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 are
+// written as \xNN (C1 characters as \u0080 to \u009F), a backslash as \\; the rest is kept.
+std::string Printable(const std::string& text);
+
+// The length of the UTF-8 character at `at` (1 to 4), or 0 when the bytes there are not one:
+// cut, overlong, a surrogate or above U+10FFFF.
+size_t Utf8CharLength(const std::string& text, size_t at);
+
+// A command-line argument as UTF-16, exactly: false when it is not valid UTF-8, which no
+// UTF-16 name could spell (its bytes would be replaced and could name another file).
+bool ExactWide(const std::string& utf8, std::u16string& wide);
 
 // The commands. Each returns its exit code.
 int ShowCommand(const ConfigFile& file, std::ostream& out);

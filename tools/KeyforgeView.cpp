@@ -1,10 +1,10 @@
 // show, json and check: the configuration of a file for people and for scripts.
 #include <cstdio>
 #include <ctime>
-#include <functional>
 #include <ostream>
 #include <sstream>
 
+#include "KeyforgeJson.h"
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
 
@@ -76,108 +76,62 @@ void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
   for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
     std::string text;
     c.GetQuickChatMsg(s, slot, text);
-    out << "    " << slot << ": " << (text.empty() ? "-" : "\"" + text + "\"") << "\n";
+    out << "    " << slot << ": " << (text.empty() ? "-" : "\"" + Printable(text) + "\"") << "\n";
   }
 }
 
-// JSON strings must be valid UTF-8; a message cut inside a character is not, and its stray
-// bytes become U+FFFD.
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      char escaped[8];
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += static_cast<char>(c);
-      } else if (c < 0x20) {
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-        out += escaped;
-      } else {
-        out += static_cast<char>(c);
-      }
-      ++i;
-      continue;
-    }
-    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    bool valid = length > 0 && c < 0xF5 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k)
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (valid) {
-      out.append(text, i, length);
-      i += length;
-    } else {
-      out += "\\ufffd";
-      ++i;
-    }
-  }
-  return out + "\"";
+Json JsonKey(uint32_t key) {
+  return Json{{"value", key & 0xFFFF}, {"text", HasKey(key) ? KeyLabel(key) : ""}};
 }
 
-std::string JsonKey(uint32_t key) {
-  return "{\"value\": " + std::to_string(key & 0xFFFF) +
-         ", \"text\": " + JsonString(HasKey(key) ? KeyLabel(key) : "") + "}";
+Json JsonSlotKey(int slot, uint32_t key) {
+  return Json{{"slot", slot}, {"key", JsonKey(key)}};
 }
 
-std::string JsonBool(bool value) {
-  return value ? "true" : "false";
-}
-
-// A JSON list of `count` items, each written by `item`.
-std::string JsonList(int count, const std::function<std::string(int)>& item) {
-  std::string out = "[";
-  for (int i = 0; i < count; ++i) out += (i ? ", " : "") + item(i);
-  return out + "]";
-}
-
-std::string JsonSlotKey(const std::string& slot, uint32_t key) {
-  return "{\"slot\": " + slot + ", \"key\": " + JsonKey(key) + "}";
-}
-
-void JsonScheme(const CKeyConfig& c, int s, std::ostream& out) {
+Json JsonScheme(const CKeyConfig& c, int s) {
   KeyValue key = KEY_NONE;
-  out << "    {\n      \"index\": " << s << ",\n      \"name\": " << JsonString(SchemeName(s))
-      << ",\n";
-  out << "      \"heroSkillKeys\": " << JsonList(CKeyConfig::kHeroSkillSlots, [&](int slot) {
+  Json scheme{{"index", s}, {"name", SchemeName(s)}};
+  Json& hero = scheme["heroSkillKeys"] = Json::array();
+  for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot) {
     c.GetHeroSkillKey(s, slot, key);
-    return JsonSlotKey(std::to_string(slot), key);
-  }) << ",\n";
-  out << "      \"itemKeys\": " << JsonList(CKeyConfig::kItemSlots, [&](int i) {
-    c.GetItemKey(s, c.m_nItemSlotVk[i], key);
-    return JsonSlotKey(std::to_string(c.m_nItemSlotVk[i]), key);
-  }) << ",\n";
-  out << "      \"mouseKeys\": " << JsonList(CKeyConfig::kMouseSlots, [&](int slot) {
+    hero.push_back(JsonSlotKey(slot, key));
+  }
+  Json& items = scheme["itemKeys"] = Json::array();
+  for (int slotVk : c.m_nItemSlotVk) {
+    c.GetItemKey(s, slotVk, key);
+    items.push_back(JsonSlotKey(slotVk, key));
+  }
+  Json& mouse = scheme["mouseKeys"] = Json::array();
+  for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot) {
     c.GetMouseKey(s, slot, key);
-    return JsonSlotKey(std::to_string(slot), key);
-  }) << ",\n";
-  out << "      \"options\": {";
-  for (const OptionField& option : kOptionFields)
-    out << (&option == kOptionFields ? "" : ", ") << JsonString(option.name) << ": "
-        << JsonBool((c.*option.field)[s]);
-  out << "},\n";
-  out << "      \"freeRemaps\": " << JsonList(CKeyConfig::kHotKeySlots, [&](int slot) {
+    mouse.push_back(JsonSlotKey(slot, key));
+  }
+  Json& options = scheme["options"] = Json::object();
+  for (const OptionField& option : kOptionFields) options[option.name] = (c.*option.field)[s];
+  Json& remaps = scheme["freeRemaps"] = Json::array();
+  for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot) {
     uint32_t pair = CKeyConfig::kNoHotKey;
     c.GetHotKey(s, slot, pair);
-    return "{\"slot\": " + std::to_string(slot) + ", \"src\": " + JsonKey(pair >> 16) +
-           ", \"dest\": " + JsonKey(pair & 0xFFFF) + "}";
-  }) << ",\n";
+    remaps.push_back(
+        Json{{"slot", slot}, {"src", JsonKey(pair >> 16)}, {"dest", JsonKey(pair & 0xFFFF)}});
+  }
   const ComboKeyValue& combo = c.m_ComboKey[s];
-  out << "      \"comboKey\": {\"Key_A\": " << JsonKey(combo.Key_A)
-      << ", \"Key_B\": " << JsonKey(combo.Key_B) << ", \"Key_C\": " << JsonKey(combo.Key_C)
-      << ", \"Key_D\": " << JsonKey(combo.Key_D) << "},\n";
-  out << "      \"numComboKeyIndex\": " << c.m_nNumComboKeyIndex[s] << ",\n";
-  out << "      \"toggleHotkeys\": {";
+  scheme["comboKey"] = Json{{"Key_A", JsonKey(combo.Key_A)},
+                            {"Key_B", JsonKey(combo.Key_B)},
+                            {"Key_C", JsonKey(combo.Key_C)},
+                            {"Key_D", JsonKey(combo.Key_D)}};
+  scheme["numComboKeyIndex"] = c.m_nNumComboKeyIndex[s];
+  Json& toggles = scheme["toggleHotkeys"] = Json::object();
   for (const ToggleField& toggle : kToggleFields)
-    out << (&toggle == kToggleFields ? "" : ", ") << JsonString(toggle.element) << ": "
-        << JsonKey((c.*toggle.field)[s]);
-  out << "},\n";
-  out << "      \"quickChatIndex\": " << c.m_nQuickChatIndex[s] << ",\n";
-  out << "      \"quickChat\": " << JsonList(CKeyConfig::kQuickChatSlots, [&](int slot) {
+    toggles[toggle.element] = JsonKey((c.*toggle.field)[s]);
+  scheme["quickChatIndex"] = c.m_nQuickChatIndex[s];
+  Json& chats = scheme["quickChat"] = Json::array();
+  for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
     std::string text;
     c.GetQuickChatMsg(s, slot, text);
-    return JsonString(text);
-  }) << "\n    }";
+    chats.push_back(text);
+  }
+  return scheme;
 }
 
 std::string Where(const KeyFileReport& report) {
@@ -187,11 +141,8 @@ std::string Where(const KeyFileReport& report) {
 
 // A file that does not load shows nothing: report why, as an I/O or an invalid-file error.
 int LoadFailure(const ConfigFile& file) {
-  if (!file.nameOk)
-    return Fail(kExitUsage, file.path,
-                "the path does not fit 259 bytes or has no exact spelling in the system code "
-                "page");
-  if (!file.report.opened) return Fail(kExitUsage, file.path, "cannot open the file");
+  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
+  if (!file.report.opened) return Fail(kExitUsage, file.path, file.report.fault);
   return Fail(kExitRefused, file.path,
               "does not load: " + file.report.fault + Where(file.report) +
                   "; the module would use the defaults");
@@ -202,7 +153,7 @@ int LoadFailure(const ConfigFile& file) {
 int ShowCommand(const ConfigFile& file, std::ostream& out) {
   if (!file.loaded) return LoadFailure(file);
   const CKeyConfig& c = file.config;
-  out << "File: " << file.path << "\n";
+  out << "File: " << Printable(file.path) << "\n";
   out << "Remapping: " << OnOff(c.m_bEnable) << "\n";
   out << "Current scheme: " << c.m_nCurScheme;
   const std::string name = SchemeName(c.m_nCurScheme);
@@ -218,39 +169,38 @@ int ShowCommand(const ConfigFile& file, std::ostream& out) {
 int JsonCommand(const ConfigFile& file, std::ostream& out) {
   if (!file.loaded) return LoadFailure(file);
   const CKeyConfig& c = file.config;
-  out << "{\n  \"file\": " << JsonString(file.path) << ",\n  \"enable\": " << JsonBool(c.m_bEnable)
-      << ",\n  \"currentScheme\": " << c.m_nCurScheme
-      << ",\n  \"lastSaveTime\": " << c.m_nLastSaveTime
-      << ",\n  \"refusedKeys\": " << file.report.refused.size() << ",\n  \"schemes\": [\n";
-  for (int s = 0; s < CKeyConfig::kSchemes; ++s) {
-    JsonScheme(c, s, out);
-    out << (s + 1 < CKeyConfig::kSchemes ? ",\n" : "\n");
-  }
-  out << "  ]\n}\n";
+  Json json{{"file", file.path},
+            {"enable", c.m_bEnable},
+            {"currentScheme", c.m_nCurScheme},
+            {"lastSaveTime", c.m_nLastSaveTime},
+            {"refusedKeys", file.report.refused.size()}};
+  Json& schemes = json["schemes"] = Json::array();
+  for (int s = 0; s < CKeyConfig::kSchemes; ++s) schemes.push_back(JsonScheme(c, s));
+  WriteJson(json, out);
   return kExitDone;
 }
 
 int CheckCommand(const ConfigFile& file, std::ostream& out) {
   if (!file.nameOk || !file.report.opened) return LoadFailure(file);
   if (!file.loaded) {
-    out << file.path << ": does not load: " << file.report.fault << Where(file.report)
+    out << Printable(file.path) << ": does not load: " << file.report.fault << Where(file.report)
         << "\n  The module resets the whole configuration to the defaults for this file.\n";
     return kExitRefused;
   }
   const auto& refused = file.report.refused;
   const auto& altered = file.report.altered;
   if (refused.empty() && altered.empty()) {
-    out << file.path << ": loads; no key is refused\n";
+    out << Printable(file.path) << ": loads; no key is refused\n";
     return kExitDone;
   }
   if (!altered.empty()) {
-    out << file.path << ": loads, but " << altered.size()
+    out << Printable(file.path) << ": loads, but " << altered.size()
         << " value(s) load as something else than the file states (the settings show and save "
            "them so):\n";
     for (const std::string& what : altered) out << "  " << what << "\n";
   }
   if (refused.empty()) return kExitRefused;
-  out << file.path << ": loads, but " << refused.size()
+  out << Printable(file.path) << ": loads, but " << refused.size()
       << " key(s) are refused and load as no key:\n";
   for (const RefusedKey& r : refused) {
     const std::string key = r.element == "HotKey"

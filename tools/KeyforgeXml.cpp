@@ -2,6 +2,7 @@
 // loader worked out, the load and parse events, the element tree with decoded attributes, and
 // what the platform configuration list keeps of it).
 // keyforge lookup FILE TYPE SYMBOL LANGID MODULE: the answer of the list's Lookup.
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -114,20 +115,31 @@ std::string DescribeEncoding(const std::u16string& report, int flags) {
   return text;
 }
 
-// The elements below the current position, one per line, indented by depth.
-void PrintTree(CXmlDocument& doc, int depth, std::ostream& out) {
-  while (doc.FindElement(nullptr)) {
+// The elements below the current position, one per line, indented by depth (a walk, not a
+// recursion: any depth is shown; past kMaxIndent levels the depth is written instead).
+void PrintTree(CXmlDocument& doc, std::ostream& out) {
+  constexpr int kMaxIndent = 32;
+  int depth = 0;
+  for (;;) {
+    if (!doc.FindElement(nullptr)) {
+      if (depth == 0) return;
+      doc.LeaveElement();
+      --depth;
+      continue;
+    }
     const uint32_t n = doc.CurrentElement();
     const XmlElementEntry& entry = doc.Index()[n];
-    out << std::string(2 * depth + 2, ' ') << WideToUtf8(doc.GetElementName(n));
+    out << std::string(2 * std::min(depth, kMaxIndent) + 2, ' ');
+    if (depth > kMaxIndent) out << "[depth " << depth << "] ";
+    out << Printable(WideToUtf8(doc.GetElementName(n)));
     const std::u16string tag = doc.text.substr(entry.start, entry.StartTagLength());
     for (const std::u16string& name : AttributeNames(tag))
-      out << " " << WideToUtf8(name) << "=\"" << WideToUtf8(doc.GetAttribute(name.c_str())) << "\"";
+      out << " " << Printable(WideToUtf8(name)) << "=\""
+          << Printable(WideToUtf8(doc.GetAttribute(name.c_str()))) << "\"";
     if (entry.flagsLevel & kXmlElemUnended) out << "   [no end tag]";
     out << "\n";
     doc.EnterElement();
-    PrintTree(doc, depth + 1, out);
-    doc.LeaveElement();
+    ++depth;
   }
 }
 
@@ -151,7 +163,7 @@ int XmlCommand(const std::string& path, std::ostream& out) {
   out << "parse events:\n";
   PrintReport(doc.report.substr(loadEvents), out);
   out << "elements:\n";
-  PrintTree(doc, 0, out);
+  PrintTree(doc, out);
   if (!clean) {
     out << "well-formed: no - the platform configuration list rejects this file and keeps "
            "nothing of it\n";

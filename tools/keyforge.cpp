@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
   }
   const std::string command = args[0];
   const std::string path = args[1];
+  std::u16string widePath;
+  if (!ExactWide(path, widePath)) return Fail(kExitUsage, path, NameFault(path));
   if (command == "table")
     return args.size() == 2
                ? TableCommand(path, modulePath.empty() ? DefaultModulePath() : modulePath, raw,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The key, configuration and host tests as a Windows program (x86_64 build) under wine64, with
-# the Chinese system code page: the module loaded as a DLL, the file save through MoveFileExW,
+# the Chinese system code page: the module loaded as a DLL, the file save through ReplaceFileW,
 # TinyXML cross-built from Debian's source.
 set -euo pipefail
 here=$(dirname "$0")

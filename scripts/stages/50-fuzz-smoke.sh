@@ -15,6 +15,8 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   mkdir -p "$work/$name"
   kf_require "$root/fuzz/corpus/$name" "the seed corpus of fuzz_$name"
   cp -r "$root/fuzz/corpus/$name/." "$work/$name/"
+  # The key file target starts from the example key files as well.
+  [[ $name == key_file ]] && cp "$root"/examples/*.xml "$work/$name/"
   echo "fuzz_$name: ${seconds} s"
   (cd "$work" && "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$work/" "$work/$name" >"$work/$name.log" 2>&1) || {

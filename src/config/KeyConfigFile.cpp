@@ -2,6 +2,7 @@
 // KeyInfo, scheme 0 directly in it and schemes 1 and 2 in KeyInfo_1 and KeyInfo_2.
 #include "config/KeyConfigFile.h"
 #include "config/KeyConfigFields.h"
+#include "config/XmlNesting.h"
 
 #include <tinyxml.h>
 
@@ -14,8 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "keys/KeyText.h"
 #include "platform/codepage.h"
+#include "platform/error.h"
 #include "platform/file.h"
+#include "platform/widefile.h"
 
 namespace {
 
@@ -84,6 +88,74 @@ std::u16string WidePath(const char* path) {
 }
 
 // ---- reading --------------------------------------------------------------------------------
+
+// Why a file could not be opened or read, in words.
+std::string OpenFailure(unsigned error) {
+  switch (error) {
+    case plat::kErrorFileNotFound:
+      return "no such file";
+    case plat::kErrorPathNotFound:
+      return "no such folder";
+    case plat::kErrorAccessDenied:
+      return "access denied (no permission, or it is a folder)";
+    case plat::kErrorBadFileType:
+      return "not a regular file (a FIFO, socket or device)";
+    case plat::kErrorSharingViolation:
+      return "in use by another program";
+    default:
+      return WideToUtf8(plat::FormatErrorMessage(error));
+  }
+}
+
+// The file's bytes as TinyXML's own LoadFile hands them to its parser: cut at the first 0 byte,
+// every CR LF and lone CR turned into LF; followed by the 0 bytes that the nesting walk needs.
+// False with `fault` set when the file cannot be read or is larger than any key file.
+constexpr long long kMaxKeyFileBytes = 4 << 20;
+
+bool ReadKeyFile(std::FILE* file, std::vector<char>& text, size_t& zeroAt, std::string& fault,
+                 bool& readable) {
+  readable = false;
+  const long long length = plat::FileLength(file);
+  if (length < 0) {
+    fault = "cannot read the file: " + OpenFailure(plat::GetLastError());
+    return false;
+  }
+  readable = true;
+  if (length > kMaxKeyFileBytes) {
+    fault = "the file has " + std::to_string(length) + " bytes; a key file has far fewer than " +
+            std::to_string(kMaxKeyFileBytes);
+    return false;
+  }
+  text.assign(static_cast<size_t>(length) + 1 + kXmlNestingPadding, '\0');
+  if (length > 0 && std::fread(text.data(), 1, static_cast<size_t>(length), file) !=
+                        static_cast<size_t>(length)) {
+    fault = "cannot read the file: " + OpenFailure(plat::GetLastError());
+    readable = false;
+    return false;
+  }
+  zeroAt = std::strlen(text.data());
+  if (zeroAt == static_cast<size_t>(length)) zeroAt = std::string::npos;
+  char* out = text.data();
+  for (const char* in = text.data(); *in; ++in) {
+    if (*in == '\r' && in[1] == '\n') ++in;
+    *out++ = *in == '\r' ? '\n' : *in;
+  }
+  std::fill(out, text.data() + text.size(), '\0');
+  return true;
+}
+
+// What a file that holds no key configuration has instead, where its bytes show it: nothing,
+// UTF-16 text, or a 0 byte that ends the text early. Empty when nothing stands out.
+std::string ContentCause(const std::vector<char>& text, size_t zeroAt) {
+  const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+  if (!u[0] && zeroAt == std::string::npos) return "the file is empty";
+  if (zeroAt == 1 || (zeroAt == 0 && u[1] != 0) || (u[0] == 0xFF && u[1] == 0xFE) ||
+      (u[0] == 0xFE && u[1] == 0xFF))
+    return "the file is UTF-16 text; a key file is a byte file";
+  if (zeroAt != std::string::npos)
+    return "a 0 byte at byte " + std::to_string(zeroAt) + " ends the text (binary data?)";
+  return "";
+}
 
 class SchemeReader {
  public:
@@ -463,14 +535,34 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
 
   const std::u16string widePath = WidePath(path);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-      widePath.empty() ? nullptr : plat::OpenFileW(widePath.c_str(), "rb"), &std::fclose);
-  if (!file) return reader.Fault(nullptr, "cannot open the file");
-  if (report) report->opened = true;
+      widePath.empty() ? nullptr : plat::OpenFileForRead(widePath.c_str()), &std::fclose);
+  if (!file)
+    return reader.Fault(nullptr, "cannot open the file: " +
+                                     (widePath.empty() ? std::string("the name does not convert")
+                                                       : OpenFailure(plat::GetLastError())));
+  std::vector<char> text;
+  size_t zeroAt = std::string::npos;
+  std::string fault;
+  bool readable = false;
+  const bool read = ReadKeyFile(file.get(), text, zeroAt, fault, readable);
+  if (report) report->opened = readable;
+  if (!read) return reader.Fault(nullptr, fault);
+  file.reset();
+  // TinyXML's parser recurses once per level: a deeper file is refused before it sees it.
+  if (!TinyXmlNestingWithin(text.data(), kMaxKeyFileNesting))
+    return reader.Fault(
+        nullptr, "elements nest deeper than " + std::to_string(kMaxKeyFileNesting) + " levels");
 
   KeepWhiteSpace keepWhiteSpace;
   auto document = std::make_shared<TiXmlDocument>();
-  if (!document->LoadFile(file.get(), TIXML_ENCODING_UNKNOWN)) {
-    reader.Fault(nullptr, std::string("not XML: ") + document->ErrorDesc());
+  document->Parse(text.data(), nullptr, TIXML_ENCODING_UNKNOWN);
+  if (document->Error()) {
+    const std::string cause = ContentCause(text, zeroAt);
+    const bool empty = document->ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY;
+    reader.Fault(nullptr, std::string("not XML: ") + (!empty ? document->ErrorDesc()
+                                                      : !cause.empty()
+                                                          ? cause
+                                                          : "the text does not begin with markup"));
     if (report) {
       report->row = document->ErrorRow();
       report->column = document->ErrorCol();
@@ -478,7 +570,11 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
     return false;
   }
   const TiXmlElement* root = document->FirstChildElement("KeyInfo");
-  if (!root) return reader.Fault(document.get(), "no root element <KeyInfo>");
+  if (!root) {
+    const std::string cause = ContentCause(text, zeroAt);
+    return reader.Fault(document.get(),
+                        "no root element <KeyInfo>" + (cause.empty() ? "" : "; " + cause));
+  }
 
   const TiXmlAttribute* first = root->FirstAttribute();
   m_bEnable = first && ParseNumber(first->Value()) == 1;

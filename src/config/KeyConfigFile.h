@@ -16,7 +16,7 @@ struct RefusedKey {
 };
 
 struct KeyFileReport {
-  bool opened = false;  // the file could be opened
+  bool opened = false;  // the file could be opened and read (else `fault` says why)
   std::string fault;    // empty when the file loaded; else what made the load fail
   int row = 0;          // where (1-based; 0 when unknown)
   int column = 0;

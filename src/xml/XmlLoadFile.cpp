@@ -143,12 +143,19 @@ bool CXmlFile::Open(const char16_t* path) {
 }
 
 // Without a mark: the encoding the head names, else UTF-8 for a file that starts with "<".
-// A head laid out as UTF-16 ("<" next to a 0 byte) is read as UTF-16 when it names UTF-16 or
-// nothing; a byte file that names UTF-16 or UTF-32 has no usable text that way and is taken as
-// unnamed.
+// A head laid out as UTF-16 is read as UTF-16 when it names UTF-16 or nothing; a byte file that
+// names UTF-16 or UTF-32 has no usable text that way and is taken as unnamed. The layout needs
+// two units: "<" and a character that can follow it in markup, each beside a 0 byte. One 0 byte
+// next to "<" is no evidence: a byte file can hold one there (it is removed as any 0 byte is).
 void CXmlFile::DetectWithoutMark(const unsigned char* head, size_t length) {
-  const bool utf16Le = length >= 2 && head[0] == '<' && head[1] == 0;
-  const bool utf16Be = length >= 2 && head[0] == 0 && head[1] == '<';
+  const auto afterLess = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c == '?' ||
+           c == '!';
+  };
+  const bool utf16Le =
+      length >= 4 && head[0] == '<' && head[1] == 0 && afterLess(head[2]) && head[3] == 0;
+  const bool utf16Be =
+      length >= 4 && head[0] == 0 && head[1] == '<' && head[2] == 0 && afterLess(head[3]);
   std::u16string text;
   if (utf16Le || utf16Be) {
     CTextConverter converter(utf16Be ? u"UTF-16BE" : u"UTF-16LE", head, length);

@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "config/KeyConfig.h"
 #include "config/test_configs.h"
 #include "support/temp_folder.h"
 
 namespace {
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  while (times-- > 0) out += text;
+  return out;
+}
 
 struct ToolRun {
   int code;
@@ -77,9 +85,15 @@ TEST_F(KeyforgeTool, TableIsWhatTheModuleGives) {
   EXPECT_NE(annotated.out.find("0x014  2     item NUM7                   0x3104  Alt + 1"),
             std::string::npos)
       << annotated.out;
+  // A file that is not a key file gives the defaults' table (1); one that cannot be read is an
+  // I/O error (2, as for every command; it was 1 with the defaults' table).
+  TempFolder::Write(file, "not xml");
+  const ToolRun invalid = Keyforge("table " + file);
+  EXPECT_EQ(invalid.code, 1);
+  EXPECT_NE(invalid.out.find("these are the defaults"), std::string::npos);
   const ToolRun missing = Keyforge("table " + folder_.File("missing.xml"));
-  EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.out.find("these are the defaults"), std::string::npos);
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_NE(missing.err.find("cannot open the file: no such file"), std::string::npos);
 }
 
 TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
@@ -99,8 +113,10 @@ TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
     EXPECT_EQ(TempFolder::Read(file), before);
   }
+  // --stamp "" and --scheme "" were taken as 0.
   for (const char* args : {"hero 9 Q", "hero 1 Hyper+Q", "bogus 1", "hero 1", "option Foo on",
-                           "hero 1 Shift+Q", "--scheme 5 hero 1 Q"}) {
+                           "hero 1 Shift+Q", "--scheme 5 hero 1 Q", "--scheme '' hero 1 Q",
+                           "--stamp '' hero 1 Q", "--stamp ' 5' hero 1 Q", "--stamp -1 hero 1 Q"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Keyforge("set " + file + " " + args).code, 2);
     EXPECT_EQ(TempFolder::Read(file), before);
@@ -241,6 +257,103 @@ TEST_F(KeyforgeTool, ExplainsAModuleThatDidNotStart) {
                                        folder_.File("lang") + "/KeyforgeHelperRC.res is missing"),
             std::string::npos)
       << TempFolder::Read(err);
+}
+
+// Files and names the tool was not written for, from users who send them in: an I/O error (2)
+// that names its cause, or an invalid file (1); never a hang, a crash or another file.
+TEST_F(KeyforgeTool, HostileFilesAndNames) {
+  std::filesystem::create_directory(folder_.File("folder.xml"));
+  std::system(("mkfifo " + folder_.File("fifo.xml")).c_str());
+  const std::string deep = folder_.File("deep.xml");
+  TempFolder::Write(
+      deep, "<KeyInfo><LastSaveTime>1</LastSaveTime>" + Repeat("<a>", 100000) + "</KeyInfo>");
+  const struct {
+    std::string file;
+    int code;
+    const char* message;
+  } cases[] = {
+      {folder_.File("folder.xml"), 2,
+       "cannot open the file: access denied (no permission, or it is a folder)"},
+      {folder_.File("fifo.xml"), 2, "cannot open the file: not a regular file"},
+      {"/dev/zero", 2, "cannot open the file: not a regular file"},
+      {folder_.File("missing.xml"), 2, "cannot open the file: no such file"},
+      {deep, 1, "elements nest deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"show", "json", "check", "table", "set"}) {
+      SCOPED_TRACE(c.file + " " + command);
+      const std::string extra = std::string(command) == "set" ? " hero 0 Q" : "";
+      const ToolRun run = Keyforge(std::string(command) + " " + c.file + extra);
+      EXPECT_EQ(run.code, c.code);
+      EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << run.err << run.out;
+    }
+  }
+
+  // A read-only file was replaced; now set refuses it as the Windows build always did.
+  const std::string readOnly = Example("keypad-presets.xml");
+  const std::string unchanged = TempFolder::Read(readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  const ToolRun refused = Keyforge("set " + readOnly + " chat 0 hello");
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("cannot write the file: access denied (the file is read-only"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(TempFolder::Read(readOnly), unchanged);
+
+  // A name that is not UTF-8 was widened with U+FFFD: set changed the file of that name.
+  const std::string replaced = folder_.File("a\xEF\xBF\xBD.xml");
+  const std::string original = Example("player-letters.xml");
+  std::filesystem::copy_file(original, replaced);
+  for (const char* command : {"show", "set", "table", "xml"}) {
+    SCOPED_TRACE(command);
+    const ToolRun run = Keyforge(std::string(command) + " " + folder_.File("a\xFF.xml") +
+                                 (std::string(command) == "set" ? " hero 0 Num7" : ""));
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("a\\xFF.xml: the file name is not valid UTF-8"), std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(TempFolder::Read(replaced), TempFolder::Read(original));
+
+  // Control characters of a message reach the terminal escaped; JSON is valid UTF-8 whatever
+  // bytes a message holds.
+  // (ESC, a surrogate, an overlong form: printf's octal escapes, as the shell is sh.)
+  ASSERT_EQ(
+      Keyforge("set " + original + " chat 0 \"$(printf '\\033[2J\\355\\240\\200\\340\\200\\257')\"")
+          .code,
+      0);
+  const ToolRun show = Keyforge("show " + original);
+  EXPECT_NE(show.out.find("\"\\x1B[2J\\xED\\xA0\\x80\\xE0\\x80\\xAF\""), std::string::npos)
+      << show.out;
+  EXPECT_EQ(show.out.find('\x1B'), std::string::npos);
+  const ToolRun json = Keyforge("json " + original);
+  ASSERT_EQ(json.code, 0);
+  const auto parsed = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(parsed.is_discarded()) << json.out;
+  const std::string message = parsed["schemes"][0]["quickChat"][0];
+  EXPECT_EQ(message.rfind("\x1B[2J\xEF\xBF\xBD", 0), 0u) << message;
+}
+
+// Racing sets on one file lost updates while each reported success: set now holds a lock
+// around its read-modify-write, so every set that reports success is in the file.
+TEST_F(KeyforgeTool, RacingSetsAllLand) {
+  const std::string file = Example("player-letters.xml");
+  const std::string codes = folder_.File("codes");
+  std::string script;
+  for (int round = 0; round < 3; ++round)
+    for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot)
+      script += "(" + std::string(KF_KEYFORGE_PATH) + " set " + file + " chat " +
+                std::to_string(slot) + " r" + std::to_string(round) + "s" + std::to_string(slot) +
+                " >/dev/null 2>&1; echo $? >>" + codes + ") & ";
+  ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+  CKeyConfig config;
+  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+  const int scheme = config.m_nCurScheme;
+  for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
+    std::string message;
+    config.GetQuickChatMsg(scheme, slot, message);
+    EXPECT_EQ(message.substr(0, 1) + message.substr(2), "rs" + std::to_string(slot)) << message;
+  }
+  EXPECT_EQ(TempFolder::Read(codes), Repeat("0\n", 3 * CKeyConfig::kQuickChatSlots));
 }
 
 // What set saves loads back as it was set: an Alt+F key beside the Alt+1..8 chat keys stays; a

@@ -113,6 +113,12 @@ TEST_F(LoadFileTest, EncodingsTextAndEvents) {
        u"<?xml encoding='UTF-16'?><a>第</a>", u"<read encoding=\"UTF-16\" length=\"33\"/>", 0x8},
       {"UTF-16BE without a mark or a name", Utf16Bytes(u"<a>第</a>", true), u"<a>第</a>",
        u"<read encoding=\"UTF-16BE\" length=\"8\"/><endian_swap/>", 0x8},
+      // One 0 byte beside the first "<" does not make UTF-16 (it was read as UTF-16 and lost
+      // whole): a byte file with the 0 removed.
+      {"byte file with a 0 beside its first <", std::string("<\0a/>", 5), u"<a/>",
+       u"<read encoding=\"UTF-8\" length=\"5\"/><nulls_removed count=\"1\"/>"
+       u"<converted_to encoding=\"UTF-16\" length=\"4\"/>",
+       0x8},
       // A byte file cannot be UTF-16, whatever it says: it is read as if it named nothing.
       {"byte file naming UTF-16", "<?xml encoding='utf-16'?><a>\xE7\xAC\xAC</a>",
        u"<?xml encoding='utf-16'?><a>第</a>",

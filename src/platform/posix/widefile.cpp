@@ -1,7 +1,9 @@
 #include "platform/widefile.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -43,17 +45,28 @@ std::FILE* OpenFileForRead(const char16_t* path) {
     return nullptr;
   }
   const std::string native = ToNativePath(path);
-  std::FILE* file = std::fopen(native.c_str(), "rb");
-  if (!file) {
+  // Non-blocking, so that a FIFO or a device cannot hold the caller in open(); only regular
+  // files are read. Folders are refused as Windows refuses them.
+  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     SetLastErrorFromErrno(errno);
     return nullptr;
   }
-  // fopen opens folders for reading too; Windows refuses them.
   struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    SetLastError(kErrorAccessDenied);
-    return nullptr;
+  unsigned refusal = kErrorSuccess;
+  if (fstat(fd, &info) != 0)
+    refusal = kErrorInvalidData;
+  else if (S_ISDIR(info.st_mode))
+    refusal = kErrorAccessDenied;
+  else if (!S_ISREG(info.st_mode))
+    refusal = kErrorBadFileType;
+  const int flags = fcntl(fd, F_GETFL);
+  if (refusal == kErrorSuccess && (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+    refusal = kErrorInvalidData;
+  std::FILE* file = refusal == kErrorSuccess ? fdopen(fd, "rb") : nullptr;
+  if (!file) {
+    close(fd);
+    SetLastError(refusal == kErrorSuccess ? kErrorNotEnoughMemory : refusal);
   }
   return file;
 }

@@ -13,7 +13,16 @@ std::FILE* OpenFileForRead(const char16_t* path) {
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  return _wfopen(reinterpret_cast<const wchar_t*>(path), L"rb");
+  std::FILE* file = _wfopen(reinterpret_cast<const wchar_t*>(path), L"rb");
+  if (!file) return nullptr;
+  // Only files on a disk are read: a pipe, console or other device is refused.
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    std::fclose(file);
+    ::SetLastError(ERROR_BAD_FILE_TYPE);
+    return nullptr;
+  }
+  return file;
 }
 
 long long FileLength(std::FILE* file) {

@@ -1,0 +1,49 @@
+#include "platform/filelock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/error.h"
+#include "platform/posix/paths.h"
+
+namespace plat {
+
+FileChangeLock::~FileChangeLock() {
+  if (m_handle >= 0) close(static_cast<int>(m_handle));
+}
+
+bool FileChangeLock::Acquire(const char16_t* path, unsigned timeoutMs) {
+  if (!path || !*path || m_handle >= 0) {
+    SetLastError(kErrorInvalidParameter);
+    return false;
+  }
+  const std::string native = ToNativePath(path);
+  const size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : native.substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(errno == ENOENT ? kErrorPathNotFound : kErrorAccessDenied);
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+      close(fd);
+      SetLastError(errno == EWOULDBLOCK ? kErrorSharingViolation : kErrorAccessDenied);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  m_handle = fd;
+  return true;
+}
+
+}  // namespace plat
