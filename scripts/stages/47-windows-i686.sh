@@ -17,8 +17,9 @@ start=$SECONDS
 kf_wine_start
 echo "32-bit Wine started in $((SECONDS - start)) s"
 
-# Emulated code runs several times slower than wine64.
-export KF_TEST_SECONDS=${KF_TEST_SECONDS:-600}
+# Emulated code runs several times slower than wine64: longer limits, and the GUI tests' pauses
+# and waits four times as long.
+export KF_TEST_SECONDS=${KF_TEST_SECONDS:-600} KF_GUI_TIME_SCALE=${KF_GUI_TIME_SCALE:-4}
 failed=()
 for program in "${programs[@]}"; do
   start=$SECONDS

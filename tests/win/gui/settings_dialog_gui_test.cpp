@@ -64,13 +64,24 @@ std::wstring Text(HWND window) {
 
 // ---- The user ------------------------------------------------------------------------------
 
-void Pause(DWORD ms = 60) {
-  Sleep(ms);
+// How much longer than on a machine that runs x86 code natively every pause and wait takes:
+// KF_GUI_TIME_SCALE, set where the program runs emulated (the i686 build under qemu).
+DWORD TimeScale() {
+  static const DWORD scale = [] {
+    const char* text = std::getenv("KF_GUI_TIME_SCALE");
+    const int value = text ? std::atoi(text) : 1;
+    return static_cast<DWORD>(value > 1 ? value : 1);
+  }();
+  return scale;
 }
 
-// Waits (at most 5 s) until `done` holds.
+void Pause(DWORD ms = 60) {
+  Sleep(ms * TimeScale());
+}
+
+// Waits (at most 5 s, times the scale) until `done` holds.
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 100; ++i) {
+  for (DWORD i = 0; i < 100 * TimeScale(); ++i) {
     if (done()) return true;
     Sleep(50);
   }
