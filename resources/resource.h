@@ -24,6 +24,49 @@
 #define IDS_KEY_IN_USE 138
 #define IDS_CHAT_PREFIX 139
 #define IDS_COMBO_IN_USE 141
+// Which binding holds a refused key (the line added to the refusal message), and the bindings.
+#define IDS_KEY_HELD_BY 142
+#define IDS_USE_FREE 150
+#define IDS_USE_NO_KEY 151
+#define IDS_USE_RESERVED 152
+#define IDS_USE_HERO_SKILL 153
+#define IDS_USE_ITEM 154
+#define IDS_USE_REMAP 155
+#define IDS_USE_COMBO 156
+#define IDS_USE_SHOW_FBLOOD 157
+#define IDS_USE_SHOW_EBLOOD 158
+#define IDS_USE_HOTKEY_CONTRL 159
+#define IDS_USE_WIN_LOCK_MOUSE 160
+#define IDS_USE_QUICK_CHAT_KEY 161
+#define IDS_USE_NUM_COMBO 162
+#define IDS_USE_CHAT_SET 163
+#define IDS_USE_WHEEL_UP 164
+#define IDS_USE_MIDDLE 165
+#define IDS_USE_WHEEL_DOWN 166
+// What the key boxes that hold no key of a conflict edit (their tooltips).
+#define IDS_BOX_REMAP_SRC 167
+#define IDS_BOX_COMBO_KEY 168
+// Labels of the keyboard picture (keyforge map).
+#define IDS_MAP_HERO 170
+#define IDS_MAP_ITEM 171
+#define IDS_MAP_REMAP 172
+#define IDS_MAP_COMBO 173
+#define IDS_MAP_CHAT 174
+#define IDS_MAP_PRESET 175
+#define IDS_MAP_TOGGLE_FBLOOD 176
+#define IDS_MAP_TOGGLE_EBLOOD 177
+#define IDS_MAP_TOGGLE_ENABLE 178
+#define IDS_MAP_TOGGLE_LOCK_MOUSE 179
+#define IDS_MAP_TOGGLE_QUICK_CHAT 180
+#define IDS_MAP_WHEEL_UP 181
+#define IDS_MAP_MIDDLE 182
+#define IDS_MAP_WHEEL_DOWN 183
+#define IDS_MAP_LEGEND_BOUND 184
+#define IDS_MAP_LEGEND_PRESET 185
+#define IDS_MAP_LEGEND_CHAT 186
+#define IDS_MAP_LEGEND_TWICE 187
+#define IDS_MAP_CURRENT 188
+#define IDS_MAP_MOUSE 189
 
 // Main settings dialog (134).
 #define IDC_ENABLE_CHECK 1007

@@ -26,6 +26,15 @@ bool ReadBytes(const std::u16string& path, std::string& bytes) {
   return !std::ferror(file.get());
 }
 
+// Why the safe save failed, from the last error it left.
+std::string SaveFailure() {
+  const unsigned error = plat::GetLastError();
+  if (error == plat::kErrorAccessDenied)
+    return "access denied (the file is read-only, or the file or its folder may not be written, "
+           "or its owner cannot be kept)";
+  return WideToUtf8(plat::FormatErrorMessage(error));
+}
+
 }  // namespace
 
 bool SaveGuard::Lock(ConfigFile& file, std::string& why) {
@@ -47,4 +56,21 @@ bool SaveGuard::Lock(ConfigFile& file, std::string& why) {
 bool SaveGuard::Unchanged() const {
   std::string now;
   return read_ && ReadBytes(path_, now) && now == bytes_;
+}
+
+int SaveAndCompare(ConfigFile& file, const SaveGuard& guard, uint32_t stamp) {
+  if (!guard.Unchanged())
+    return Fail(kExitRefused, file.path,
+                "another program changed the file while this change was made; it is not "
+                "overwritten, run the command again");
+  if (!file.config.SaveToFile(file.name, stamp))
+    return Fail(kExitUsage, file.path,
+                "cannot write the file: " + SaveFailure() + "; it is not changed");
+  // What was saved must load back as it was made.
+  const ConfigFile saved(file.path);
+  const std::string difference = saved.loaded ? file.config.FirstDifference(saved.config)
+                                              : "it does not load (" + saved.report.fault + ")";
+  if (!difference.empty())
+    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
+  return kExitDone;
 }

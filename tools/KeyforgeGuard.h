@@ -1,4 +1,5 @@
-// set's guard around its read-modify-write of a key configuration file.
+// The guard around the read-modify-write commands (set, import, copy) of a key configuration
+// file.
 #pragma once
 #include <string>
 
@@ -19,3 +20,8 @@ class SaveGuard {
   std::string bytes_;
   bool read_ = false;
 };
+
+// The end of a read-modify-write: `file.config` saved the module's way with save stamp `stamp`,
+// unless another program changed the file since `guard` read it, then loaded back and compared.
+// kExitDone, or the exit code of the failure, said as Fail says it.
+int SaveAndCompare(ConfigFile& file, const SaveGuard& guard, uint32_t stamp);

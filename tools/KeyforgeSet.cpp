@@ -10,6 +10,7 @@
 #include "KeyforgeGuard.h"
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
+#include "config/KeyUseText.h"
 #include "keys/KeyParse.h"
 #include "keys/KeyText.h"
 #include "platform/error.h"
@@ -122,7 +123,7 @@ bool Change::BindKey(const std::string& text, const std::string& what,
     set(KEY_NONE, false);
   } else if (!set(key, true)) {
     return Refused(KeyLabel(key) + " is " +
-                   DescribeKeyUse(m_config, m_config.FindKeyConflict(m_nScheme, key)));
+                   KeyUseEnglish(m_config, m_nScheme, m_config.FindKeyConflict(m_nScheme, key)));
   }
   done = what + ": " + KeyLabel(key);
   return true;
@@ -133,13 +134,13 @@ std::string Change::BlockingKey(const KeyValue* keys, int count,
   for (int i = 0; i < count; ++i) {
     const KeyConflict trigger = m_config.FindTriggerKey(m_nScheme, keys[i]);
     if (trigger.use != KeyUse::None)
-      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(m_config, trigger);
+      return KeyLabel(keys[i]) + " is " + KeyUseEnglish(m_config, m_nScheme, trigger);
     if (otherSet(keys[i]))
       return KeyLabel(keys[i]) + " is " +
-             DescribeKeyUse(m_config, m_config.FindKeyConflict(m_nScheme, keys[i]));
+             KeyUseEnglish(m_config, m_nScheme, m_config.FindKeyConflict(m_nScheme, keys[i]));
     const KeyConflict mouse = m_config.FindMouseKey(m_nScheme, keys[i]);
     if (mouse.use != KeyUse::None)
-      return KeyLabel(keys[i]) + " is " + DescribeKeyUse(m_config, mouse);
+      return KeyLabel(keys[i]) + " is " + KeyUseEnglish(m_config, m_nScheme, mouse);
   }
   return "a key is in use";
 }
@@ -316,15 +317,6 @@ bool Change::Apply(const std::vector<std::string>& args) {
   return Usage("unknown setting \"" + args[0] + "\" (see keyforge --help)");
 }
 
-// Why the safe save failed, from the last error it left.
-std::string SaveFailure() {
-  const unsigned error = plat::GetLastError();
-  if (error == plat::kErrorAccessDenied)
-    return "access denied (the file is read-only, or the file or its folder may not be written, "
-           "or its owner cannot be kept)";
-  return WideToUtf8(plat::FormatErrorMessage(error));
-}
-
 }  // namespace
 
 int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
@@ -359,20 +351,9 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   if (!file.report.refused.empty())
     std::cerr << "keyforge: " << file.path << ": note: " << file.report.refused.size()
               << " refused key(s) of the file are saved as no key\n";
-  if (!guard.Unchanged())
-    return Fail(kExitRefused, file.path,
-                "another program changed the file while this change was made; it is not "
-                "overwritten, run the command again");
-  if (!config.SaveToFile(file.name,
-                         stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
-    return Fail(kExitUsage, file.path,
-                "cannot write the file: " + SaveFailure() + "; it is not changed");
-  // What was saved must load back as it was set.
-  const ConfigFile saved(file.path);
-  const std::string difference = saved.loaded ? config.FirstDifference(saved.config)
-                                              : "it does not load (" + saved.report.fault + ")";
-  if (!difference.empty())
-    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
+  if (const int code = SaveAndCompare(
+          file, guard, stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))
+    return code;
   out << Printable(file.path) << ": scheme " << s << ": " << Printable(change.done) << "\n";
   return kExitDone;
 }

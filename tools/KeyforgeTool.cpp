@@ -35,17 +35,11 @@ std::string NameFault(const std::string& utf8Path) {
   return "the path does not fit 259 bytes or has no exact spelling in the system code page";
 }
 
-namespace {
-
-// The resource library that the module loads for this program, loaded once; null when the
-// tool has no lang folder beside it.
 plat::ModuleHandle DialogResources() {
   static const plat::ModuleHandle module = plat::LoadLibraryW(
       CKeyforgeHelperApp::ResourceLibraryPath(plat::GetModulePath(nullptr)).c_str());
   return module;
 }
-
-}  // namespace
 
 std::string OptionLabel(size_t option) {
   plat::DialogTemplate page;
@@ -72,45 +66,13 @@ std::string KeyLabel(uint32_t key) {
   return WideToUtf8(text.substr(0, text.size() - 1)) + code;
 }
 
-std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict) {
-  const std::string slot = std::to_string(conflict.slot);
-  switch (conflict.use) {
-    case KeyUse::None:
-      return "free";
-    case KeyUse::NoKey:
-      return "not a key";
-    case KeyUse::Reserved:
-      return "Backspace, Delete and Enter are never bound";
-    case KeyUse::HeroSkill:
-      return "already the hero skill key " + slot;
-    case KeyUse::Item:
-      return "already the item key of slot " + KeyLabel(static_cast<uint32_t>(conflict.slot) << 8);
-    case KeyUse::HotKeyDest:
-      return "already the key of free remap " + slot;
-    case KeyUse::ComboKeyD:
-      return "already the combination key (Key_D)";
-    case KeyUse::NumComboPreset: {
-      std::string keys;
-      for (KeyValue key : config.m_wNumComboPreset[conflict.slot])
-        keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
-      return "one of the keys of keypad preset " + slot + " (" + keys + ")";
-    }
-    case KeyUse::MouseKey:
-      return std::string("already the mouse key ") + kMouseSlotNames[conflict.slot] +
-             " (a key a mouse slot holds triggers nothing else)";
-    case KeyUse::QuickChatSet:
-      return conflict.slot == 0 ? "one of the quick-chat keys Alt + 1 to Alt + 8"
-                                : "one of the quick-chat keys Alt + F1 to Alt + F8";
-    default: {
-      // The toggle uses follow the order of the toggle table.
-      const size_t toggle =
-          static_cast<size_t>(conflict.use) - static_cast<size_t>(KeyUse::ShowFBlood);
-      if (toggle < std::size(kToggleFields))
-        return std::string("already the toggle hotkey ") + kToggleFields[toggle].element + " (" +
-               kToggleWords[toggle] + ")";
-      return "in use";
-    }
-  }
+int NeedLoaded(const ConfigFile& file) {
+  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
+  if (!file.report.opened) return Fail(kExitUsage, file.path, file.report.fault);
+  if (!file.loaded)
+    return Fail(kExitRefused, file.path,
+                "does not load (" + file.report.fault + "); see keyforge check");
+  return kExitDone;
 }
 
 int Fail(int code, const std::string& file, const std::string& message) {

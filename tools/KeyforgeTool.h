@@ -7,6 +7,7 @@
 #include "config/KeyConfig.h"
 #include "config/KeyConfigFields.h"
 #include "config/KeyConfigFile.h"
+#include "platform/module.h"
 
 // Exit codes.
 constexpr int kExitDone = 0;
@@ -33,8 +34,6 @@ std::string NameFault(const std::string& utf8Path);
 
 // "Q", "CTRL + Alt + Q", "-" for no key, "CTRL + (code 0x7C)" for a key without a name.
 std::string KeyLabel(uint32_t key);
-// Where a key is in use, in words: "hero skill key 2", "keypad preset 1", ...
-std::string DescribeKeyUse(const CKeyConfig& config, const KeyConflict& conflict);
 // What each toggle hotkey switches, in the order of kToggleFields.
 extern const char* const kToggleWords[kToggleCount];
 extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
@@ -43,10 +42,14 @@ extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
 // of scheme 0 to 2. Empty when the library is not there.
 std::string OptionLabel(size_t option);
 std::string SchemeName(int scheme);
+// That resource library, loaded once; null when the tool has no lang folder beside it.
+plat::ModuleHandle DialogResources();
 
 // "keyforge: FILE: message" on standard error; returns `code`. The file name is shown through
 // Printable.
 int Fail(int code, const std::string& file, const std::string& message);
+// kExitDone for a file that loaded; else the exit code of why not, said as Fail says it.
+int NeedLoaded(const ConfigFile& file);
 
 // `text` safe for a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 are
 // written as \xNN (C1 characters as \u0080 to \u009F), a backslash as \\; the rest is kept.
@@ -65,6 +68,11 @@ int ShowCommand(const ConfigFile& file, std::ostream& out);
 int JsonCommand(const ConfigFile& file, std::ostream& out);
 int CheckCommand(const ConfigFile& file, std::ostream& out);
 int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
+// One scheme as JSON, a scheme taken from JSON, one scheme copied over another (argv: the
+// arguments after FILE).
+int ExportCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out);
+int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
+int CopyCommand(ConfigFile& file, int argc, char** argv, std::ostream& out);
 int TableCommand(const std::string& path, const std::string& modulePath, bool raw,
                  std::ostream& out);
 // The platform configuration file (lang\VelaConfig.xml): how it reads, and a lookup.

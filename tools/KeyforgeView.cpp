@@ -7,6 +7,7 @@
 #include "KeyforgeJson.h"
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
+#include "config/KeyUseText.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ int CheckCommand(const ConfigFile& file, std::ostream& out) {
                                 : KeyLabel(r.value);
     out << "  scheme " << r.scheme << ", " << r.element
         << (r.slot >= 0 ? " id " + std::to_string(r.slot) : "") << ": " << key << " — "
-        << DescribeKeyUse(file.config, r.conflict) << "\n";
+        << KeyUseEnglish(file.config, r.scheme, r.conflict) << "\n";
   }
   return kExitRefused;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KeyforgeDialog.h"
+#include "KeyforgeMap.h"
 #include "KeyforgeTool.h"
 #include "keys/KeyText.h"
 #include "platform/module.h"
@@ -31,6 +32,21 @@ Usage:
                                  way the module does (the old file stays whole if writing fails;
                                  the save stamp stays unless --stamp gives one); the saved file
                                  is loaded again and must give back what was set
+  keyforge export FILE --scheme N [-o OUT.json]
+                                 one scheme as JSON (the format is in the README): keys as
+                                 written in the settings, options, preset, toggles, messages
+  keyforge import FILE --scheme N IN.json [--partial]
+                                 put a scheme's JSON into scheme N: every key through the
+                                 settings dialog's conflict rules; a refused value is reported
+                                 with its reason and the file is left as it is, unless
+                                 --partial takes the values that can be taken (exit 1 then too)
+  keyforge copy FILE FROM TO     scheme FROM over scheme TO (0, 1 or 2), as export + import
+  keyforge map FILE [--scheme N] [-o OUT.svg|OUT.png]
+                                 a keyboard picture of a scheme (default: the current one):
+                                 every bound key labelled with what it does and its modifiers,
+                                 the keys of the active keypad preset and quick-chat key set
+                                 marked, keys the file holds twice flagged, the mouse's wheel
+                                 and middle button; SVG on standard output without -o
   keyforge xml FILE              a platform configuration file (lang\VelaConfig.xml): the
                                  encoding detected, the load and parse events, the elements, and
                                  the records the platform configuration list keeps
@@ -63,7 +79,7 @@ Keys are written as people write them, in any case: "Ctrl+Alt+Q", "Alt+F3", "Num
 A key that the scheme already uses (a mouse key included), or that belongs to the active keypad
 preset or quick-chat key set, is refused with the reason and the file is left untouched.
 
-The show, json, check and set commands use the configuration code of the module directly; table
+The show, json, check, set, export, import and copy commands use the configuration code of the module directly; table
 loads the module (KeyforgeHelper) through its export GetKeyforgeHelperPtr, as the host does.
 Options: --module PATH names the module library (default: beside this program, then the build).
 
@@ -99,8 +115,9 @@ int main(int argc, char** argv) {
     }
   }
   if (args.size() < 2) {
-    std::cerr << "usage: keyforge show|json|check|table|set|xml|lookup|dialog FILE ... (keyforge "
-                 "--help)\n";
+    std::cerr
+        << "usage: keyforge show|json|check|table|set|export|import|copy|map|xml|lookup|dialog "
+           "FILE ... (keyforge --help)\n";
     return kExitUsage;
   }
   const std::string command = args[0];
@@ -124,8 +141,13 @@ int main(int argc, char** argv) {
   if (command == "lookup")
     return LookupCommand(static_cast<int>(args.size()) - 1, args.data() + 1, std::cout);
   ConfigFile file(path);
-  if (command == "set")
-    return SetCommand(file, static_cast<int>(args.size()) - 2, args.data() + 2, std::cout);
+  const int restCount = static_cast<int>(args.size()) - 2;
+  char** rest = args.data() + 2;
+  if (command == "set") return SetCommand(file, restCount, rest, std::cout);
+  if (command == "export") return ExportCommand(file, restCount, rest, std::cout);
+  if (command == "import") return ImportCommand(file, restCount, rest, std::cout);
+  if (command == "copy") return CopyCommand(file, restCount, rest, std::cout);
+  if (command == "map") return MapCommand(file, restCount, rest, std::cout);
   if (args.size() != 2) return Fail(kExitUsage, "", command + " takes one file");
   if (command == "show") return ShowCommand(file, std::cout);
   if (command == "json") return JsonCommand(file, std::cout);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The settings dialog on real windows: kf_guitests.exe (x86_64 build of stage 30) under wine64
 # on a private Xvfb, with real key and mouse input. The screenshots it asks for are saved to
-# <x86_64 build>/screenshots/ (basic-page, advanced-page, restore-confirmation). Then the Linux
+# <x86_64 build>/screenshots/ (basic-page, advanced-page, restore-confirmation, key-refused,
+# key-box-tooltip). Then the Linux
 # tool's dialog command (native build) runs the Windows tool (x86_64 build) the same way.
 set -euo pipefail
 here=$(dirname "$0")
@@ -50,7 +51,7 @@ if [[ $tool_status -ne 0 ]] || ! "$native" show "$file" | grep -q '0: CTRL + Alt
 else
   echo "keyforge dialog: saved, keyforge show tells hero skill 0: CTRL + Alt + Q"
 fi
-for png in "$shots"/{basic-page,advanced-page,restore-confirmation}.png; do
+for png in "$shots"/{basic-page,advanced-page,restore-confirmation,key-refused,key-box-tooltip}.png; do
   [[ -e $png ]] && echo "screenshot: $png ($(identify -format '%wx%h' "$png"))"
 done
 exit "$status"

@@ -31,19 +31,20 @@ struct ToggleField {
   KeyValue (CKeyConfig::*field)[CKeyConfig::kSchemes];
   bool (CKeyConfig::*set)(int, KeyValue, bool);
   size_t tableOffset;  // its key field in the runtime key table
+  KeyUse use;          // how the conflict rules name it
 };
 
 // In the order of the toggle uses of KeyUse (ShowFBlood to QuickChatKey).
 inline constexpr ToggleField kToggleFields[] = {
     {"ShowFBlood", &CKeyConfig::m_wShowFBloodKey, &CKeyConfig::SetShowFBloodKey,
-     keytable::kShowFBlood},
+     keytable::kShowFBlood, KeyUse::ShowFBlood},
     {"ShowEBlood", &CKeyConfig::m_wShowEBloodKey, &CKeyConfig::SetShowEBloodKey,
-     keytable::kShowEBlood},
+     keytable::kShowEBlood, KeyUse::ShowEBlood},
     {"HotkeyContrl", &CKeyConfig::m_wHotkeyContrlKey, &CKeyConfig::SetHotkeyContrlKey,
-     keytable::kHotkeyContrl},
+     keytable::kHotkeyContrl, KeyUse::HotkeyContrl},
     {"WinLockMouse", &CKeyConfig::m_wWinLockMouseKey, &CKeyConfig::SetWinLockMouseKey,
-     keytable::kWinLockMouse},
+     keytable::kWinLockMouse, KeyUse::WinLockMouse},
     {"QuickChatKey", &CKeyConfig::m_wQuickChatKey, &CKeyConfig::SetQuickChatKey,
-     keytable::kQuickChatKey},
+     keytable::kQuickChatKey, KeyUse::QuickChatKey},
 };
 inline constexpr size_t kToggleCount = std::size(kToggleFields);

@@ -473,6 +473,10 @@ class CToolTipCtrl : public CWnd {
   void Activate(bool activate);
   bool AddTool(CWnd* wnd, std::u16string_view text, const RECT* rect, UINT toolId);
   void RelayEvent(MSG* msg);
+  // A tool that is the whole window `tool` (a child of the tooltip's parent): the tooltip
+  // watches the window's mouse messages itself, no RelayEvent needed. Adding it again replaces
+  // its text. Texts may hold line breaks.
+  bool SetWindowTool(HWND tool, std::u16string_view text);
 };
 
 // ---- Data exchange -------------------------------------------------------------------------

@@ -132,4 +132,8 @@ std::vector<HWND> Children(HWND wnd);
 // The top-level windows alive, oldest first.
 std::vector<HWND> TopLevelWindows();
 
+// The text an active tooltip shows for the window `tool` (CToolTipCtrl::SetWindowTool); empty
+// when none does.
+std::u16string ToolTipText(HWND tool);
+
 }  // namespace plat::test

@@ -47,7 +47,7 @@ void CDlgKeyforgeSetting1::RestoreDefaults() {
 void CDlgKeyforgeSetting1::ApplyRecommended() {
   ApplyRecommendedSettings(*m_pEditConfig);
   EmptyKeyBoxes();
-  for (const RecommendedKey& key : kRecommendedKeys) SetDlgItemTextW(key.boxId, key.text);
+  for (const RecommendedKey& key : kRecommendedKeys) ShowInBox(key.boxId, key.text);
   ShowOptionChecks();
 }
 

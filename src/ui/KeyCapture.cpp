@@ -26,7 +26,8 @@ bool CKeyCapture::Filter(KeyEvent event, unsigned code, const KeyBox* box, bool 
   m_bPendingModifier = false;
   if (!box) return false;
 
-  switch (CaptureIntoSlot(config, box->slot, key)) {
+  KeyConflict heldBy;
+  switch (CaptureIntoSlot(config, box->slot, key, &heldBy)) {
     case CaptureResult::Stored:
       site.ShowBoxText(*box, key.text);
       break;
@@ -35,7 +36,7 @@ bool CKeyCapture::Filter(KeyEvent event, unsigned code, const KeyBox* box, bool 
       break;
     case CaptureResult::Refused:
       site.ShowBoxText(*box, std::u16string());
-      site.ShowKeyRefused();
+      site.ShowKeyRefused(heldBy);
       break;
   }
   return true;

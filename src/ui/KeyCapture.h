@@ -11,8 +11,9 @@
 class IKeyCaptureSite {
  public:
   virtual void ShowBoxText(const KeyBox& box, const std::u16string& text) = 0;
-  // A key was refused: the box is already emptied; the page tells the user.
-  virtual void ShowKeyRefused() = 0;
+  // A key was refused: the box is already emptied; the page tells the user which binding of
+  // the scheme (`heldBy`) holds the key.
+  virtual void ShowKeyRefused(const KeyConflict& heldBy) = 0;
 
  protected:
   ~IKeyCaptureSite() = default;

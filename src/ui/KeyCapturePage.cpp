@@ -49,11 +49,25 @@ void CKeyCapturePage::DetachInputMethods() {
 
 void CKeyCapturePage::ShowKeyBoxTexts() {
   for (size_t i = 0; i < m_nBoxes; ++i)
-    SetDlgItemTextW(m_pBoxes[i].id, KeySlotText(*m_pEditConfig, m_pBoxes[i].slot));
+    ShowInBox(m_pBoxes[i].id, KeySlotText(*m_pEditConfig, m_pBoxes[i].slot));
 }
 
 void CKeyCapturePage::EmptyKeyBoxes() {
-  for (size_t i = 0; i < m_nBoxes; ++i) SetDlgItemTextW(m_pBoxes[i].id, u"");
+  for (size_t i = 0; i < m_nBoxes; ++i) ShowInBox(m_pBoxes[i].id, u"");
+}
+
+void CKeyCapturePage::ShowInBox(int id, const std::u16string& text) {
+  SetDlgItemTextW(id, text);
+  const HWND box = ::plat::GetDlgItem(m_hWnd, id);
+  const auto end = static_cast<WPARAM>(text.size());
+  // The caret at the end scrolls a box with ES_AUTOHSCROLL there when the text does not fit.
+  ::plat::SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+  ::plat::SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  for (size_t i = 0; i < m_nBoxes; ++i) {
+    if (m_pBoxes[i].id != id) continue;
+    if (!m_toolTip.GetSafeHwnd() && m_toolTip.Create(this, 0)) m_toolTip.Activate(true);
+    m_toolTip.SetWindowTool(box, KeyBoxToolTip(*m_pEditConfig, m_pBoxes[i].slot, text));
+  }
 }
 
 const KeyBox* CKeyCapturePage::FindBox(HWND hwnd) const {
@@ -64,9 +78,9 @@ const KeyBox* CKeyCapturePage::FindBox(HWND hwnd) const {
 }
 
 void CKeyCapturePage::ShowBoxText(const KeyBox& box, const std::u16string& text) {
-  SetDlgItemTextW(box.id, text);
+  ShowInBox(box.id, text);
 }
 
-void CKeyCapturePage::ShowKeyRefused() {
-  ShowUiMessage(IDS_KEY_IN_USE);
+void CKeyCapturePage::ShowKeyRefused(const KeyConflict& heldBy) {
+  ShowUiMessage(KeyRefusalText(*m_pEditConfig, heldBy));
 }

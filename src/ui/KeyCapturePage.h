@@ -30,13 +30,17 @@ class CKeyCapturePage : public plat::CDialog, private IKeyCaptureSite {
   // Every key box shows the text of its slot in the current scheme.
   void ShowKeyBoxTexts();
   void EmptyKeyBoxes();
+  // A key box shows `text`: the end of it (the key itself) when it is wider than the box, and
+  // in the box's tooltip, whole, with the binding the box edits.
+  void ShowInBox(int id, const std::u16string& text);
 
  private:
   const KeyBox* FindBox(plat::HWND hwnd) const;
   void ShowBoxText(const KeyBox& box, const std::u16string& text) override;
-  void ShowKeyRefused() override;
+  void ShowKeyRefused(const KeyConflict& heldBy) override;
 
   const KeyBox* m_pBoxes;
   size_t m_nBoxes;
   CKeyCapture m_capture;
+  plat::CToolTipCtrl m_toolTip;
 };

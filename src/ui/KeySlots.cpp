@@ -157,6 +157,28 @@ const std::array<RecommendedKey, 15> kRecommendedKeys = {{
     {IDC_ITEM_NUM2, Item(kNumpad2), 0x3604, u"Alt+6"},
 }};
 
+KeyConflict SlotUse(KeySlot slot) {
+  switch (slot.kind) {
+    case SlotKind::HeroSkill:
+      return {KeyUse::HeroSkill, slot.slot};
+    case SlotKind::Item:
+      return {KeyUse::Item, slot.slot};
+    case SlotKind::RemapDest:
+      return {KeyUse::HotKeyDest, slot.slot};
+    case SlotKind::ComboD:
+      return {KeyUse::ComboKeyD, -1};
+    case SlotKind::Toggle:
+      return {kToggleFields[slot.slot].use, -1};
+    case SlotKind::Mouse:
+      return {KeyUse::MouseKey, slot.slot};
+    case SlotKind::RemapSrc:
+    case SlotKind::ComboB:
+    case SlotKind::ComboC:
+      break;
+  }
+  return {};
+}
+
 KeyValue ReadKeySlot(const CKeyConfig& config, KeySlot slot) {
   KeyValue value = KEY_NONE;
   switch (slot.kind) {
@@ -201,12 +223,15 @@ void ClearKeySlot(CKeyConfig& config, KeySlot slot) {
   SetKeySlot(config, slot, KEY_NONE, false);
 }
 
-CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key) {
+CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key,
+                              KeyConflict* heldBy) {
   if (key.isClear) {
     ClearKeySlot(config, slot);
     return CaptureResult::Cleared;
   }
   if (StoreKeySlot(config, slot, key.value)) return CaptureResult::Stored;
+  // Asked before the slot is emptied: the slot itself may be what holds the key.
+  if (heldBy) *heldBy = config.FindKeyConflict(-1, key.value);
   ClearKeySlot(config, slot);
   return CaptureResult::Refused;
 }

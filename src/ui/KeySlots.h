@@ -39,6 +39,10 @@ struct KeyBox {
 extern const std::array<KeyBox, 28> kBasicKeyBoxes;
 extern const std::array<KeyBox, kToggleCount> kToggleKeyBoxes;
 
+// The slot as the conflict rules name it (use None for a remap's Src half and the
+// combination's B and C keys, which the rules never compare).
+KeyConflict SlotUse(KeySlot slot);
+
 // The value a box shows, from the current scheme.
 KeyValue ReadKeySlot(const CKeyConfig& config, KeySlot slot);
 // The display text of that value (empty for a key without a name, KEY_NONE among them).
@@ -55,7 +59,9 @@ enum class CaptureResult { Cleared, Stored, Refused };
 
 // A captured key press in a box: a clear key empties the slot; otherwise the key is stored, or
 // refused, and then the slot loses its old key as well (the user is told to choose another).
-CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key);
+// A refusal sets `heldBy` (when given) to the binding that holds the key.
+CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key,
+                              KeyConflict* heldBy = nullptr);
 
 // The check box of each option switch of the basic page, in the order of kOptionFields.
 extern const std::array<int, kOptionCount> kOptionBoxIds;

@@ -1,5 +1,7 @@
 #include "ui/UiStrings.h"
 
+#include "config/KeyUseText.h"
+#include "keys/KeyText.h"
 #include "lang/Lang.h"
 #include "platform/afx.h"
 #include "resource.h"
@@ -14,7 +16,49 @@ std::u16string LoadFontFace(const char16_t* key, const char16_t* fallback) {
 }
 
 void ShowUiMessage(unsigned id) {
-  plat::AfxMessageBox(LoadUiString(id), plat::MB_OK, 0);
+  ShowUiMessage(LoadUiString(id));
+}
+
+void ShowUiMessage(const std::u16string& text) {
+  plat::AfxMessageBox(text, plat::MB_OK, 0);
+}
+
+namespace {
+
+// Where a key is used, in the dialog's words (slots counted from 1, as its labels do).
+std::u16string UseText(const CKeyConfig& config, const KeyConflict& use) {
+  const KeyUseText text = DescribeKeyUse(config, -1, use);
+  return FillUseText(LoadUiString(text.stringId), text.slot + 1, Utf8ToWide(text.keys));
+}
+
+}  // namespace
+
+std::u16string KeyRefusalText(const CKeyConfig& config, const KeyConflict& heldBy) {
+  return LoadUiString(IDS_KEY_IN_USE) + u"\n" +
+         FillUseText(LoadUiString(IDS_KEY_HELD_BY), 0, UseText(config, heldBy));
+}
+
+std::u16string KeyBoxToolTip(const CKeyConfig& config, KeySlot slot, const std::u16string& text) {
+  std::u16string binding;
+  switch (slot.kind) {
+    case SlotKind::RemapSrc:
+      binding = FillUseText(LoadUiString(IDS_BOX_REMAP_SRC), slot.slot + 1, std::u16string());
+      break;
+    case SlotKind::ComboB:
+    case SlotKind::ComboC:
+      binding = FillUseText(LoadUiString(IDS_BOX_COMBO_KEY), slot.kind == SlotKind::ComboB ? 1 : 2,
+                            std::u16string());
+      break;
+    case SlotKind::HeroSkill:
+    case SlotKind::Item:
+    case SlotKind::Mouse:
+    case SlotKind::RemapDest:
+    case SlotKind::ComboD:
+    case SlotKind::Toggle:
+      binding = UseText(config, SlotUse(slot));
+      break;
+  }
+  return text.empty() ? binding : text + u"\n" + binding;
 }
 
 std::u16string ChatItemPrefix(int index) {

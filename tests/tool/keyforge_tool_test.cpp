@@ -12,7 +12,7 @@
 
 #include "config/KeyConfig.h"
 #include "config/test_configs.h"
-#include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -22,30 +22,13 @@ std::string Repeat(const std::string& text, int times) {
   return out;
 }
 
-struct ToolRun {
-  int code;
-  std::string out, err;
-};
-
-class KeyforgeTool : public ::testing::Test {
+class KeyforgeTool : public KeyforgeToolTest {
  protected:
-  // Runs keyforge (the build's, or `program`) with `args` (already quoted for the shell).
-  ToolRun Keyforge(const std::string& args, const std::string& program = KF_KEYFORGE_PATH) {
-    const std::string out = folder_.File("out"), err = folder_.File("err");
-    const std::string code = folder_.File("code");
-    std::system((program + " " + args + " >" + out + " 2>" + err + "; echo $? >" + code).c_str());
-    ToolRun run{std::atoi(TempFolder::Read(code).c_str()), TempFolder::Read(out),
-                TempFolder::Read(err)};
-    for (const std::string& file : {out, err, code}) std::filesystem::remove(file);
-    return run;
-  }
   std::string Example(const std::string& name) {
     const std::string copy = folder_.File(name);
     std::filesystem::copy_file(std::string(KF_SOURCE_DIR) + "/examples/" + name, copy);
     return copy;
   }
-
-  TempFolder folder_;
 };
 
 TEST_F(KeyforgeTool, ShowsJsonAndChecksTheExamples) {
@@ -101,7 +84,7 @@ TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
   const std::string before = TempFolder::Read(file);
   const std::pair<std::string, std::string> refused[] = {
       {"hero 1 Q", "Q is already the hero skill key 0 in scheme 0"},
-      {"item 7 \"alt+f3\"", "one of the quick-chat keys Alt + F1 to Alt + F8"},
+      {"item 7 \"alt+f3\"", "one of the quick-chat keys Alt + F1 ~ Alt + F8"},
       {"toggle ShowFBlood Ctrl+H", "already the combination key"},
       {"preset 1", "Alt + Z is already the item key of slot NUM7"},
       {"--scheme 1 hero 0 S", "S is already the hero skill key 1 in scheme 1"},
@@ -288,6 +271,15 @@ TEST_F(KeyforgeTool, HostileFilesAndNames) {
       EXPECT_NE((run.err + run.out).find(c.message), std::string::npos) << run.err << run.out;
     }
   }
+
+  // xml printed the element tree by recursion, indented by depth: a deep file overflowed the
+  // stack, and its output grew with the square of the depth.
+  const std::string deepXml = folder_.File("deep-config.xml");
+  TempFolder::Write(
+      deepXml, "<config>" + Repeat("<a x=\"1\">", 100000) + Repeat("</a>", 100000) + "</config>");
+  const ToolRun xml = Keyforge("xml " + deepXml);
+  EXPECT_NE(xml.out.find("[depth 100000] a x=\"1\""), std::string::npos);
+  EXPECT_LT(xml.out.size(), 100u * 100000);
 
   // A read-only file was replaced; now set refuses it as the Windows build always did.
   const std::string readOnly = Example("keypad-presets.xml");

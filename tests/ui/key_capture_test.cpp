@@ -17,7 +17,7 @@ class RecordingSite : public IKeyCaptureSite {
     shown.push_back(text);
     lastBox = box.id;
   }
-  void ShowKeyRefused() override { ++refusals; }
+  void ShowKeyRefused(const KeyConflict&) override { ++refusals; }
 
   std::vector<std::u16string> shown;
   int lastBox = 0;

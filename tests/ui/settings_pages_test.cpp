@@ -84,21 +84,90 @@ TEST_F(SettingsPagesTest, ModifierAloneShowsThePrefixUntilReleased) {
   EXPECT_EQ(BoxText(1016), u"CTRL + A");
 }
 
-// A taken key: the box and its slot are emptied and string 138 is shown with an OK button,
-// on both pages.
-TEST_F(SettingsPagesTest, TakenKeyIsRefusedWithItsMessage) {
-  test::PressKeyIn(Box(1017), 'Q');
-  test::PressKeyIn(Box(1019), 'W');
-  test::PressKeyIn(Box(1019), 'Q');
-  EXPECT_EQ(BoxText(1019), u"");
-  EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(1), KEY_NONE);
+// A taken key: the box and its slot are emptied, and the message (OK button) is string 138 as it
+// always reads plus a line naming the binding that holds the key, on both pages.
+TEST_F(SettingsPagesTest, TakenKeyIsRefusedWithTheBindingThatHoldsIt) {
+  const std::u16string inUse = ResourceString(IDS_KEY_IN_USE) + u"\n占用此键的是：";
+  test::PressKeyIn(Box(IDC_HERO_SKILL_1), 'Q');
+  test::PressKeyIn(Box(IDC_ITEM_NUM8), 'W');
+  test::PressKeyIn(Box(IDC_REMAP_DEST_3), 'E');
+  test::PressKeyIn(Box(IDC_COMBO_KEY_D), 'R');
+  test::PressKeyIn(Box(IDC_TOGGLE_LOCK_MOUSE), 'T');
+  test::PressKeyIn(Box(IDC_MOUSE_WHEEL_DOWN), 'Y');
+  const struct {
+    int box;
+    int key;
+    const char16_t* heldBy;
+  } rows[] = {
+      {IDC_HERO_SKILL_2, 'Q', u"英雄的六技能快捷键：技能1"},
+      {IDC_TOGGLE_QUICK_CHAT, 'Q', u"英雄的六技能快捷键：技能1"},
+      {IDC_HERO_SKILL_3, 'W', u"小键盘物品栏快捷键：NUM8"},
+      {IDC_REMAP_DEST_1, 'E', u"自定义技能快捷键：第3组的“改为”键"},
+      {IDC_TOGGLE_FBLOOD, 'R', u"组合改键的“改为”键"},
+      {IDC_MOUSE_MIDDLE, 'T', u"热键设置：窗口锁鼠标"},
+      {IDC_HERO_SKILL_5, 'Y', u"滚轮改键：向下"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.box);
+    test::PressKeyIn(Box(row.box), row.key);
+    EXPECT_EQ(BoxText(row.box), u"");
+    const std::vector<test::MessageBoxRecord> boxes = test::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_EQ(boxes[0].text, inUse + row.heldBy);
+  }
+  EXPECT_EQ(BoxText(IDC_HERO_SKILL_1), u"Q");
   EXPECT_EQ(Config().m_mapHeroSkillKey[0].at(0), Q);
-  EXPECT_EQ(MessageBoxesWith(IDS_KEY_IN_USE), 1);
 
-  test::PressKeyIn(Box(1042), 'Q');
-  EXPECT_EQ(BoxText(1042), u"");
-  EXPECT_EQ(MessageBoxesWith(IDS_KEY_IN_USE), 1);
-  EXPECT_EQ(BoxText(1017), u"Q");
+  // The keys of the active keypad preset and quick-chat set, named with their keys.
+  test::Click(Item(advanced(), IDC_NUM_COMBO_2));
+  const std::pair<int, const char16_t*> sets[] = {
+      {'3',
+       u"组合快捷键：小键盘 Num784512 = 组合键 Alt + 1, Alt + 2, Alt + 3, Alt + 4, Alt + 5, "
+       u"Alt + 6"},
+      {0x73 /* F4 */, u"快捷喊话设置：Alt + F1 ~ Alt + F8"},
+  };
+  for (const auto& [key, heldBy] : sets) {
+    test::PressChordIn(Box(IDC_HERO_SKILL_4), {VK_MENU, key});
+    const std::vector<test::MessageBoxRecord> boxes = test::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, inUse + heldBy);
+  }
+}
+
+// Each key box has a tooltip with its whole text and the binding it edits, and a text too wide
+// for the box is shown from its end: the caret stands after the last character, which scrolls
+// a box with ES_AUTOHSCROLL there.
+TEST_F(SettingsPagesTest, KeyBoxesShowTheirWholeTextInATooltip) {
+  const struct {
+    int box;
+    const char16_t* binding;
+  } rows[] = {
+      {IDC_HERO_SKILL_1, u"英雄的六技能快捷键：技能1"},
+      {IDC_ITEM_NUM5, u"小键盘物品栏快捷键：NUM5"},
+      {IDC_REMAP_SRC_2, u"自定义技能快捷键：第2组的“魔兽”键"},
+      {IDC_REMAP_DEST_5, u"自定义技能快捷键：第5组的“改为”键"},
+      {IDC_COMBO_KEY_C, u"组合改键：同时按下的第2个键"},
+      {IDC_COMBO_KEY_D, u"组合改键的“改为”键"},
+      {IDC_MOUSE_MIDDLE, u"滚轮改键：中键"},
+      {IDC_TOGGLE_QUICK_CHAT, u"热键设置：快键喊话"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.box);
+    EXPECT_EQ(test::ToolTipText(Box(row.box)), row.binding);
+    test::PressChordIn(Box(row.box), {VK_CONTROL, VK_MENU, 'Q'});
+    EXPECT_EQ(BoxText(row.box), u"CTRL + Alt + Q");
+    EXPECT_EQ(test::ToolTipText(Box(row.box)), std::u16string(u"CTRL + Alt + Q\n") + row.binding);
+    const LRESULT selection = SendMessageW(Box(row.box), EM_GETSEL);
+    EXPECT_EQ(LoWord(static_cast<std::uintptr_t>(selection)), 14u);
+    EXPECT_EQ(HiWord(static_cast<std::uintptr_t>(selection)), 14u);
+    test::PressKeyIn(Box(row.box), VK_DELETE);
+    EXPECT_EQ(test::ToolTipText(Box(row.box)), row.binding);
+  }
+  // Filled by a refresh (another scheme) as well.
+  ASSERT_TRUE(Config().SetHeroSkillKey(1, 2, 0x4602, true));
+  ChooseScheme(1);
+  EXPECT_EQ(test::ToolTipText(Box(IDC_HERO_SKILL_3)), u"CTRL + F\n英雄的六技能快捷键：技能3");
 }
 
 // Keys that move the focus or close dialogs elsewhere are captured like any other key, and

@@ -2,6 +2,7 @@
 // headless.h documents, and what WM_PAINT draws is recorded on the window.
 #include <cstdlib>
 
+#include "platform/headless.h"
 #include "platform/posix/wndstate.h"
 #include "platform/wndcore.h"
 
@@ -132,5 +133,28 @@ bool CToolTipCtrl::AddTool(CWnd* wnd, std::u16string_view text, const RECT*, UIN
 }
 
 void CToolTipCtrl::RelayEvent(MSG*) {}
+
+bool CToolTipCtrl::SetWindowTool(HWND tool, std::u16string_view text) {
+  if (!IsAlive(m_hWnd) || !IsAlive(tool)) return false;
+  for (auto& [window, tip] : m_hWnd->windowTools)
+    if (window == tool) {
+      tip = text;
+      return true;
+    }
+  m_hWnd->windowTools.emplace_back(tool, std::u16string(text));
+  return true;
+}
+
+namespace test {
+
+std::u16string ToolTipText(HWND tool) {
+  for (HWND window : LivingTopLevels())
+    if (window->className == u"tooltips_class32" && window->tipActive)
+      for (const auto& [target, tip] : window->windowTools)
+        if (target == tool) return tip;
+  return {};
+}
+
+}  // namespace test
 
 }  // namespace plat

@@ -33,6 +33,7 @@ struct HWND__ {
   unsigned limit = 30000;
   bool tipActive = false;  // tooltips
   std::u16string tipText;
+  std::vector<std::pair<plat::HWND, std::u16string>> windowTools;
 
   bool trackLeave = false;
   bool invalid = false;

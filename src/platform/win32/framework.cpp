@@ -284,6 +284,28 @@ bool CToolTipCtrl::AddTool(CWnd* wnd, std::u16string_view text, const RECT* rect
   return SendMessageW(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
+bool CToolTipCtrl::SetWindowTool(HWND tool, std::u16string_view text) {
+  if (!m_hWnd || !tool) return false;
+  std::wstring buffer = Wide(text);
+  TOOLINFOW info{};
+  info.cbSize = sizeof(info);
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.hwnd = ::GetParent(tool);
+  info.uId = reinterpret_cast<UINT_PTR>(tool);
+  info.lpszText = buffer.data();
+  // Line breaks are kept only once the tooltip has a width to wrap at.
+  SendMessageW(TTM_SETMAXTIPWIDTH, 0, 600);
+  TOOLINFOW held{};
+  held.cbSize = sizeof(held);
+  held.hwnd = info.hwnd;
+  held.uId = info.uId;
+  if (SendMessageW(TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&held))) {
+    SendMessageW(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    return true;
+  }
+  return SendMessageW(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+}
+
 void CToolTipCtrl::RelayEvent(plat::MSG* msg) {
   if (!m_hWnd || !msg) return;
   ::MSG m{};

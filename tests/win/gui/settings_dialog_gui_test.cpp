@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>  // after windows.h
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -320,6 +322,115 @@ TEST_F(SettingsDialogGui, RestoreConfirmationCancelledThenDialogCancelled) {
   EXPECT_FALSE(result);
   EXPECT_EQ(saved, 0);
   EXPECT_TRUE(ReadBytes(path).empty()) << "a cancelled dialog wrote the file";
+}
+
+// The message box a window owns (a top-level dialog window other than `owner`), or null.
+HWND OwnedMessageBox(HWND owner) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search{owner, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t cls[32] = {};
+        GetClassNameW(window, cls, 32);
+        if (window != s->owner && GetWindow(window, GW_OWNER) == s->owner &&
+            IsWindowVisible(window) && std::wstring(cls) == L"#32770") {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A taken key: the message keeps its text and names the binding that holds the key.
+TEST_F(SettingsDialogGui, RefusedKeyMessageNamesTheBindingThatHoldsIt) {
+  Start("refused");
+  std::wstring message;
+  auto [result, saved] = Run([&](HWND dialog) {
+    HWND page = VisiblePage(dialog);
+    Click(GetDlgItem(page, IDC_HERO_SKILL_1));
+    Chord({'Q'});
+    Click(GetDlgItem(page, IDC_HERO_SKILL_2));
+    Chord({'Q'});
+    HWND box = nullptr;
+    WaitFor([&] { return (box = OwnedMessageBox(dialog)) != nullptr; });
+    if (!box) return;
+    Pause(200);
+    Screenshot("key-refused", box);
+    wchar_t text[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 512);  // the message's static control
+    message = text;
+    SendKey(VK_RETURN, false);
+    SendKey(VK_RETURN, true);
+    WaitFor([&] { return !IsWindow(box); });
+    Click(GetDlgItem(dialog, IDCANCEL));
+  });
+  EXPECT_EQ(message,
+            L"此键已被使用，请选择其它快捷键或先取消该快捷键设置!\n"
+            L"占用此键的是：英雄的六技能快捷键：技能1");
+  EXPECT_FALSE(result);
+}
+
+// A key text wider than its box shows its end, and the box's tooltip shows it whole with the
+// binding the box edits.
+TEST_F(SettingsDialogGui, NarrowKeyBoxShowsTheKeyAndATooltip) {
+  Start("tooltip");
+  int lastX = -1, firstX = 0, width = 0;
+  bool tipShown = false;
+  std::wstring tip;
+  Run([&](HWND dialog) {
+    HWND page = VisiblePage(dialog);
+    HWND box = GetDlgItem(page, IDC_REMAP_SRC_1);
+    Click(box);
+    Chord({VK_CONTROL, VK_MENU, 'Q'});
+    WaitFor([&] { return Text(box) == L"CTRL + Alt + Q"; });
+    Click(GetDlgItem(page, IDC_REMAP_DEST_1));  // the focus elsewhere: the box keeps its view
+    Pause(200);
+    RECT client;
+    GetClientRect(box, &client);
+    width = client.right;
+    const LRESULT last = SendMessageW(box, EM_POSFROMCHAR, 13, 0);
+    const LRESULT first = SendMessageW(box, EM_POSFROMCHAR, 0, 0);
+    lastX = static_cast<short>(LOWORD(last));
+    firstX = static_cast<short>(LOWORD(first));
+    RECT r;
+    GetWindowRect(box, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    move.mi.dx = 1;
+    SendInput(1, &move, sizeof(move));
+    HWND tooltip = nullptr;
+    tipShown = WaitFor([&] {
+      tooltip = nullptr;
+      while ((tooltip = FindWindowExW(nullptr, tooltip, L"tooltips_class32", nullptr)))
+        if (IsWindowVisible(tooltip)) return true;
+      return false;
+    });
+    if (tooltip) {
+      wchar_t text[512] = {};
+      TOOLINFOW info{};
+      info.cbSize = sizeof(info);
+      info.hwnd = page;
+      info.uId = reinterpret_cast<UINT_PTR>(box);
+      info.lpszText = text;
+      SendMessageW(tooltip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&info));
+      tip = text;
+      Pause(300);
+      Screenshot("key-box-tooltip", dialog);
+    }
+    Click(GetDlgItem(dialog, IDCANCEL));
+  });
+  EXPECT_LT(firstX, 0) << "the start of the text is scrolled out";
+  EXPECT_GE(lastX, 0);
+  EXPECT_LT(lastX, width);
+  EXPECT_TRUE(tipShown);
+  EXPECT_EQ(tip, L"CTRL + Alt + Q\n自定义技能快捷键：第1组的“魔兽”键");
 }
 
 // keyforge dialog FILE on Windows: the tool runs the dialog in its own process, as a host does.

@@ -1,0 +1,83 @@
+#include "config/KeyUseText.h"
+
+#include "keys/KeyText.h"
+#include "resource.h"
+
+namespace {
+
+std::string KeyName(uint32_t key) {
+  std::u16string text;
+  GetHotKeyText(text, static_cast<KeyValue>(key));
+  return WideToUtf8(text);
+}
+
+std::string KeyList(const KeyValue* keys, int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list += (i ? ", " : "") + KeyName(keys[i]);
+  return list;
+}
+
+}  // namespace
+
+// No default: a new kind of use must be described here before the build passes (-Wswitch).
+KeyUseText DescribeKeyUse(const CKeyConfig& config, int scheme, const KeyConflict& conflict) {
+  const int slot = conflict.slot;
+  switch (conflict.use) {
+    case KeyUse::None:
+      return {IDS_USE_FREE, "free", -1, {}};
+    case KeyUse::NoKey:
+      return {IDS_USE_NO_KEY, "not a key", -1, {}};
+    case KeyUse::Reserved:
+      return {IDS_USE_RESERVED, "Backspace, Delete and Enter are never bound", -1, {}};
+    case KeyUse::HeroSkill:
+      return {IDS_USE_HERO_SKILL, "already the hero skill key %d", slot, {}};
+    case KeyUse::Item:
+      return {IDS_USE_ITEM, "already the item key of slot %s", -1,
+              KeyName(static_cast<uint32_t>(slot) << 8)};
+    case KeyUse::HotKeyDest:
+      return {IDS_USE_REMAP, "already the key of free remap %d", slot, {}};
+    case KeyUse::ComboKeyD:
+      return {IDS_USE_COMBO, "already the combination key (Key_D)", -1, {}};
+    case KeyUse::ShowFBlood:
+      return {
+          IDS_USE_SHOW_FBLOOD, "already the toggle hotkey ShowFBlood (own health bars)", -1, {}};
+    case KeyUse::ShowEBlood:
+      return {
+          IDS_USE_SHOW_EBLOOD, "already the toggle hotkey ShowEBlood (enemy health bars)", -1, {}};
+    case KeyUse::HotkeyContrl:
+      return {IDS_USE_HOTKEY_CONTRL,
+              "already the toggle hotkey HotkeyContrl (remapping on/off)",
+              -1,
+              {}};
+    case KeyUse::WinLockMouse:
+      return {IDS_USE_WIN_LOCK_MOUSE,
+              "already the toggle hotkey WinLockMouse (mouse lock in window mode)",
+              -1,
+              {}};
+    case KeyUse::QuickChatKey:
+      return {
+          IDS_USE_QUICK_CHAT_KEY, "already the toggle hotkey QuickChatKey (quick chat)", -1, {}};
+    case KeyUse::NumComboPreset:
+      return {IDS_USE_NUM_COMBO, "one of the keys of keypad preset %d (%s)", slot,
+              KeyList(config.m_wNumComboPreset[slot], CKeyConfig::kItemSlots)};
+    case KeyUse::MouseKey: {
+      const unsigned ids[] = {IDS_USE_WHEEL_UP, IDS_USE_MIDDLE, IDS_USE_WHEEL_DOWN};
+      const char* const names[] = {"wheel up", "middle button", "wheel down"};
+      return {ids[slot],
+              "already the mouse key %s (a key a mouse slot holds triggers nothing else)", -1,
+              names[slot]};
+    }
+    case KeyUse::QuickChatSet: {
+      const int s = config.ResolveScheme(scheme);
+      const KeyValue* keys = slot == 0 ? config.m_wChatKeyDigit[s] : config.m_wChatKeyFn[s];
+      return {IDS_USE_CHAT_SET, "one of the quick-chat keys %s", slot,
+              KeyName(keys[0]) + " ~ " + KeyName(keys[CKeyConfig::kQuickChatSlots - 1])};
+    }
+  }
+  return {IDS_USE_FREE, "free", -1, {}};
+}
+
+std::string KeyUseEnglish(const CKeyConfig& config, int scheme, const KeyConflict& conflict) {
+  const KeyUseText text = DescribeKeyUse(config, scheme, conflict);
+  return FillUseText<std::string>(text.english, text.slot, text.keys);
+}

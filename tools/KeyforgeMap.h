@@ -1,0 +1,21 @@
+// map: a keyboard picture of one scheme.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "KeyforgeTool.h"
+#include "platform/module.h"
+
+// The SVG of scheme `s` of a loaded file: every key of a full keyboard as a group
+// <g class="key [bound] [preset] [chat] [twice]" data-vk="0x51"> holding its cap, its name and a
+// <text class="binding KIND" data-key="..."> per binding of its virtual key (KIND: hero, item,
+// remap, combo, toggle, preset, chat; "twice" when the file holds the key a second time), and
+// the mouse's wheel up, middle button and wheel down as <g class="mouse" data-slot="...">.
+// Labels are strings of the resource library `resources`.
+std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resources);
+
+// Writes the SVG text as a PNG file through the platform's SVG renderer; false with `error`
+// set when it cannot.
+bool RenderSvgToPng(const std::string& svg, const std::string& path, std::string& error);
+
+int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out);
