@@ -324,25 +324,28 @@ TEST_F(SettingsDialogGui, RestoreConfirmationCancelledThenDialogCancelled) {
   EXPECT_TRUE(ReadBytes(path).empty()) << "a cancelled dialog wrote the file";
 }
 
+struct OwnedWindowSearch {
+  HWND owner;
+  HWND found;
+};
+
+// EnumWindows callback (stdcall on i686, hence a function, not a lambda).
+BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<OwnedWindowSearch*>(param);
+  wchar_t cls[32] = {};
+  GetClassNameW(window, cls, 32);
+  if (window != s->owner && GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window) &&
+      std::wstring(cls) == L"#32770") {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The message box a window owns (a top-level dialog window other than `owner`), or null.
 HWND OwnedMessageBox(HWND owner) {
-  struct Search {
-    HWND owner;
-    HWND found;
-  } search{owner, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t cls[32] = {};
-        GetClassNameW(window, cls, 32);
-        if (window != s->owner && GetWindow(window, GW_OWNER) == s->owner &&
-            IsWindowVisible(window) && std::wstring(cls) == L"#32770") {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  OwnedWindowSearch search{owner, nullptr};
+  EnumWindows(FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
