@@ -3,9 +3,7 @@
 # TinyXML-2, expat and libxml2 (optimised build in build/bench). Arguments: another file ("-" for
 # the generated one) and the number of rounds.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh" >/dev/null
-build=${KF_BUILD_BENCH:-$root/build/bench}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKF_BENCH=ON -DKF_TESTS=OFF >/dev/null
-cmake --build "$build" --target kf_bench_load -j 2
-"$build/bench/kf_bench_load" "$@"
+source "$(dirname "$0")/lib/build.sh"
+bash "$KF_ROOT/scripts/setup.sh" >/dev/null
+kf_build "$KF_BUILD_BENCH" kf_bench_load
+"$KF_BUILD_BENCH/bench/kf_bench_load" "$@"

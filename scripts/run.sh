@@ -3,12 +3,10 @@
 # example key configuration with it. Extra arguments are passed to keyforge instead
 # (e.g. scripts/run.sh check examples/keypad-presets.xml).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
-build=${KF_BUILD_TOOL:-$root/build/tool}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF >/dev/null
-cmake --build "$build" -j 2 --target keyforge >/dev/null
+source "$(dirname "$0")/lib/build.sh"
+bash "$KF_ROOT/scripts/setup.sh"
+kf_build "$KF_BUILD_TOOL" keyforge >/dev/null
 if (($#)); then
-  exec "$build/keyforge" "$@"
+  exec "$KF_BUILD_TOOL/keyforge" "$@"
 fi
-exec "$build/keyforge" show "$root/examples/player-letters.xml"
+exec "$KF_BUILD_TOOL/keyforge" show "$KF_ROOT/examples/player-letters.xml"

@@ -9,21 +9,11 @@ cache=${KF_TINYXML_CACHE:-/var/cache/keyforge/tinyxml}
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 
-# A deb-src entry for the same archive, suites and keyring as the existing deb entries.
+# deb-src entries for the same archives and suites as the system's deb entries (their keys are
+# the ones apt already trusts).
 if [[ -z "$(apt-cache showsrc tinyxml 2>/dev/null)" ]]; then
-  "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/keyforge-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+  source "$(dirname "$0")/../lib/apt-archive.sh"
+  kf_apt_lines deb-src | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/keyforge-src.list >/dev/null
   "${sudo_cmd[@]}" apt-get update -qq
 fi
 

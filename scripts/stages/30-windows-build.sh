@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Cross builds of the module for both Windows targets; checks the i686 DLL's export and imports.
+# Cross builds of the module and the Windows test programs for both Windows targets; checks the
+# i686 DLL's export and imports.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-for arch in x86_64 i686; do
-  build=$root/build/win-$arch
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" >/dev/null
-  cmake --build "$build" -j "$(nproc)"
-done
-dll=$root/build/win-i686/src/host/KeyforgeHelper.dll
+source "$(dirname "$0")/../lib/build.sh"
+kf_build "$KF_BUILD_WIN64"
+kf_build "$KF_BUILD_WIN32"
+dll=$KF_BUILD_WIN32/src/host/KeyforgeHelper.dll
+kf_require "$dll" "the i686 build"
 exports=$(i686-w64-mingw32-objdump -p "$dll")
 sed -n '/Ordinal\/Name Pointer/,/^$/p' <<<"$exports" | grep -qE '^\s+\[\s*[0-9]+\] GetKeyforgeHelperPtr$' \
   || { echo "GetKeyforgeHelperPtr is not exported undecorated"; exit 1; }

@@ -2,19 +2,19 @@
 # Builds the libFuzzer targets with clang and runs each one briefly on a copy of its seed
 # corpus (fuzz/corpus/<name>). FUZZ_SECONDS sets the time per target (default 20).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${KF_BUILD_FUZZ:-$root/build/fuzz}
+source "$(dirname "$0")/../lib/build.sh"
+build=$KF_BUILD_FUZZ
+root=$KF_ROOT
 seconds=${FUZZ_SECONDS:-20}
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKF_FUZZ=ON -DKF_TESTS=OFF >/dev/null
-cmake --build "$build" --target kf_fuzzers -j 2
+kf_build "$build" kf_fuzzers
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for fuzzer in "$build"/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   name=${name#fuzz_}
   mkdir -p "$work/$name"
-  cp -r "$root/fuzz/corpus/$name/." "$work/$name/" 2>/dev/null || true
+  kf_require "$root/fuzz/corpus/$name" "the seed corpus of fuzz_$name"
+  cp -r "$root/fuzz/corpus/$name/." "$work/$name/"
   # The key file target starts from the example key files as well.
   [[ $name == key_file ]] && cp "$root"/examples/*.xml "$work/$name/"
   echo "fuzz_$name: ${seconds} s"

@@ -1,18 +1,44 @@
-# Headless Wine for the Windows tests; sourced by the test stage. Everything lives under
-# $KF_WINE_DIR (a folder of the build tree):
+# Headless Wine for the Windows programs of either Windows build; sourced. kf_wine_use TREE
+# picks the Wine of the build in TREE: wine64 for the x86_64 build; for the i686 build the
+# 32-bit Wine, unpacked by scripts/setup.d/30-i686-wine.sh and run under qemu-i386 (these
+# machines' kernels refuse 32-bit code). Everything else lives under TREE/wine (or another
+# folder):
 #   locale/           a zh_CN.UTF-8 locale, so Wine runs with the Chinese code page 936
 #   prefix-template/  a prefix with Chinese font settings, made once (about 16 s)
 #   prefix/           a fresh copy of the template for each run (under 1 s)
 # kf_wine_start starts a private Xvfb and a persistent wineserver; kf_wine_stop ends exactly
-# those two (the stage calls it from an EXIT trap).
+# those two (callers run it from an EXIT trap). KF_WINE (an array) is the command that runs a
+# Windows program: "${KF_WINE[@]}" prog.exe ARGS.
 
-: "${KF_WINE_DIR:?KF_WINE_DIR must name a folder of the build tree}"
-KF_WINE64=/usr/lib/wine/wine64
 KF_WINESERVER=/usr/lib/wine/wineserver64
-
-export WINEARCH=win64 WINEDEBUG=-all WINELOADER=$KF_WINE64 WINEDLLOVERRIDES="mscoree,mshtml="
+KF_I686_WINE_CACHE=${KF_I686_WINE_CACHE:-/var/cache/keyforge/i686-wine}
 kf_xvfb_pid=
 kf_wineserver_started=
+
+# kf_wine_use TREE [DIR]: the Wine of the build in TREE, with its locale and prefixes in DIR
+# (TREE/wine by default).
+kf_wine_use() {
+  local tree=$1
+  export KF_WINE_TREE=$tree KF_WINE_DIR=${2:-$tree/wine}
+  # The wineserver is the native one for both: it speaks the same protocol (same Wine version).
+  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" WINESERVER=$KF_WINESERVER
+  if grep -q '^CMAKE_TOOLCHAIN_FILE.*mingw-i686' "$tree/CMakeCache.txt" 2>/dev/null; then
+    local cache=$KF_I686_WINE_CACHE
+    if [[ ! -f $cache/ready ]]; then
+      echo "missing the 32-bit Wine in $cache (made by scripts/setup.sh)" >&2
+      return 1
+    fi
+    # Wine itself starts each further process through the emulator (its wine-preloader there).
+    KF_WINE=("$cache/qemu/usr/bin/qemu-i386" -L "$cache/root" "$cache/root/usr/lib/wine/wine")
+    KF_WINE_STAMP=$(cat "$cache/ready")
+    export WINEARCH=win32
+    unset WINELOADER
+  else
+    KF_WINE=(/usr/lib/wine/wine64)
+    KF_WINE_STAMP=
+    export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
+  fi
+}
 
 # Wine takes its code page and font choices from the locale; the prefix must be made and used
 # under the same one.
@@ -29,19 +55,19 @@ kf_wine_locale() {
 }
 
 kf_wine_reg() {
-  env -u DISPLAY "$KF_WINE64" reg add "$@" /f >>"$KF_WINE_DIR/setup.log" 2>&1
+  env -u DISPLAY "${KF_WINE[@]}" reg add "$@" /f >>"$KF_WINE_DIR/setup.log" 2>&1
 }
 
 kf_wine_make_template() {
   local template=$KF_WINE_DIR/prefix-template
   local stamp
-  stamp="$("$KF_WINE64" --version 2>/dev/null) $(sha1sum <"${BASH_SOURCE[0]}" | cut -c1-12)"
+  stamp="$("${KF_WINE[@]}" --version 2>/dev/null) $WINEARCH $KF_WINE_STAMP $(sha1sum <"${BASH_SOURCE[0]}" | cut -c1-12)"
   [[ -f $template/.kf-stamp && $(cat "$template/.kf-stamp") == "$stamp" ]] && return 0
   rm -rf "$template"
-  echo "wine: making the prefix template"
+  echo "wine: making the $WINEARCH prefix template"
   (
     export WINEPREFIX=$template
-    env -u DISPLAY "$KF_WINE64" wineboot -i >"$KF_WINE_DIR/setup.log" 2>&1
+    env -u DISPLAY "${KF_WINE[@]}" wineboot -i >"$KF_WINE_DIR/setup.log" 2>&1
     # Debian's Wine does not put its own fonts into new prefixes.
     ln -sf /usr/share/wine/fonts/*.ttf "$template/drive_c/windows/Fonts/"
     local nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
@@ -64,6 +90,7 @@ kf_wine_make_template() {
 
 # Starts Xvfb on a free display and a persistent wineserver on a fresh copy of the template.
 kf_wine_start() {
+  : "${KF_WINE_DIR:?kf_wine_use TREE comes first}"
   mkdir -p "$KF_WINE_DIR"
   kf_wine_locale || return 1
   kf_wine_make_template || return 1
@@ -84,7 +111,7 @@ kf_wine_start() {
   export DISPLAY=:$(head -n1 "$fdfile")
 
   "$KF_WINESERVER" -p && kf_wineserver_started=1
-  "$KF_WINE64" wineboot </dev/null >>"$KF_WINE_DIR/run.log" 2>&1
+  "${KF_WINE[@]}" wineboot </dev/null >>"$KF_WINE_DIR/run.log" 2>&1
 }
 
 kf_wine_stop() {
@@ -98,53 +125,4 @@ kf_wine_stop() {
     wait "$kf_xvfb_pid" 2>/dev/null
     kf_xvfb_pid=
   fi
-}
-
-# What the Windows test stages share. They set KF_ROOT (the repository) and KF_BUILD_WIN64 (the
-# x86_64 build tree) before sourcing this file.
-
-# kf_win64_build TARGET...: stage 30 builds the x86_64 tree; build again in case a stage runs
-# alone.
-kf_win64_build() {
-  cmake -S "$KF_ROOT" -B "$KF_BUILD_WIN64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$KF_ROOT/cmake/mingw-x86_64.cmake" >/dev/null
-  cmake --build "$KF_BUILD_WIN64" -j 2 --target "$@" >/dev/null
-}
-
-# kf_wine_run_tests EXE: runs a test program of the x86_64 tree under wine64 and returns its
-# exit status. Its output goes to <EXE>.log (a persistent server's services would hold a pipe
-# open); after KF_TEST_SECONDS (180) it is stopped, so a hung dialog cannot hold CI. It takes the
-# screenshots the program asks for: the program writes <dir>/<name>.ready, holding a crop
-# geometry or nothing for the whole screen, and waits for <name>.done.
-kf_wine_run_tests() {
-  local exe=$1 shots=$KF_BUILD_WIN64/screenshots log=$KF_BUILD_WIN64/${1%.exe}.log
-  local limit=${KF_TEST_SECONDS:-180} ready name crop status=0
-  mkdir -p "$shots"
-  rm -f "$shots"/*.ready "$shots"/*.done
-  export KF_SCREENSHOT_DIR=Z:$shots  # the program sees the Linux file system as drive Z:
-  (cd "$KF_BUILD_WIN64" && exec "$KF_WINE64" "$exe" --gtest_brief=1 >"$log" 2>&1 </dev/null) &
-  local pid=$! deadline=$((SECONDS + limit))
-  while kill -0 "$pid" 2>/dev/null; do
-    if ((SECONDS > deadline)); then
-      echo "$exe still running after $limit s: stopped"
-      kill "$pid"
-      break
-    fi
-    for ready in "$shots"/*.ready; do
-      [[ -e $ready ]] || continue
-      name=${ready%.ready}
-      [[ -e $name.done ]] && continue
-      crop=$(tr -d '\r\n' <"$ready")
-      if [[ -n $crop ]]; then
-        import -window root -crop "$crop" +repage "$name.png"
-      else
-        import -window root "$name.png"
-      fi
-      touch "$name.done"
-    done
-    sleep 0.1
-  done
-  wait "$pid" || status=$?
-  grep -v -e '^Running main' -e 'syswow64.rundll32' "$log" | tail -n 40
-  return "$status"
 }

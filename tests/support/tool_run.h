@@ -14,13 +14,11 @@ struct ToolRun {
 
 class KeyforgeToolTest : public ::testing::Test {
  protected:
-  // Runs keyforge with `args` (already quoted for the shell).
-  ToolRun Keyforge(const std::string& args) {
+  // Runs keyforge (the build's, or `program`) with `args` (already quoted for the shell).
+  ToolRun Keyforge(const std::string& args, const std::string& program = KF_KEYFORGE_PATH) {
     const std::string out = folder_.File("out"), err = folder_.File("err");
     const std::string code = folder_.File("code");
-    std::system((std::string(KF_KEYFORGE_PATH) + " " + args + " >" + out + " 2>" + err +
-                 "; echo $? >" + code)
-                    .c_str());
+    std::system((program + " " + args + " >" + out + " 2>" + err + "; echo $? >" + code).c_str());
     ToolRun run{std::atoi(TempFolder::Read(code).c_str()), TempFolder::Read(out),
                 TempFolder::Read(err)};
     for (const std::string& file : {out, err, code}) std::filesystem::remove(file);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,27 @@ TEST_F(KeyforgeTool, SetKeepsWhatItSavesAndCheckNamesWhatLoadsOtherwise) {
   const ToolRun check = Keyforge("check " + file);
   EXPECT_EQ(check.code, 1);
   EXPECT_NE(check.out.find("NumComboKeyIndex: 7 loads as -1"), std::string::npos) << check.out;
+}
+
+// Outside Windows, dialog hands the file to keyforge-wine/dialog.sh beside the program (the
+// build puts it there) and gives back its exit code; a tool moved without it says so.
+TEST_F(KeyforgeTool, DialogRunsTheScriptBesideTheTool) {
+  const std::string file = Example("player-letters.xml");
+  const std::string tool = folder_.File("keyforge");
+  std::filesystem::copy_file(KF_KEYFORGE_PATH, tool);
+  const ToolRun alone = Keyforge("dialog " + file, tool);
+  EXPECT_EQ(alone.code, 2);
+  EXPECT_NE(alone.err.find(folder_.File("keyforge-wine/dialog.sh") + ": missing"),
+            std::string::npos)
+      << alone.err;
+
+  std::filesystem::create_directory(folder_.File("keyforge-wine"));
+  std::ofstream(folder_.File("keyforge-wine/dialog.sh")) << "echo \"shown: $1\"\nexit 1\n";
+  const ToolRun beside = Keyforge("dialog " + file, tool);
+  EXPECT_EQ(beside.code, 1);
+  EXPECT_EQ(beside.out, "shown: " + file + "\n");
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(std::string(KF_BUILD_DIR) + "/keyforge-wine/dialog.sh"));
 }
 
 }  // namespace

@@ -63,13 +63,24 @@ std::wstring Text(HWND window) {
 
 // ---- The user ------------------------------------------------------------------------------
 
-void Pause(DWORD ms = 60) {
-  Sleep(ms);
+// How much longer than on a machine that runs x86 code natively every pause and wait takes:
+// KF_GUI_TIME_SCALE, set where the program runs emulated (the i686 build under qemu).
+DWORD TimeScale() {
+  static const DWORD scale = [] {
+    const char* text = std::getenv("KF_GUI_TIME_SCALE");
+    const int value = text ? std::atoi(text) : 1;
+    return static_cast<DWORD>(value > 1 ? value : 1);
+  }();
+  return scale;
 }
 
-// Waits (at most 5 s) until `done` holds.
+void Pause(DWORD ms = 60) {
+  Sleep(ms * TimeScale());
+}
+
+// Waits (at most 5 s, times the scale) until `done` holds.
 bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 100; ++i) {
+  for (DWORD i = 0; i < 100 * TimeScale(); ++i) {
     if (done()) return true;
     Sleep(50);
   }
@@ -259,25 +270,28 @@ TEST_F(SettingsDialogGui, RestoreConfirmationCancelledThenDialogCancelled) {
   EXPECT_TRUE(ReadBytes(path).empty()) << "a cancelled dialog wrote the file";
 }
 
+struct OwnedWindowSearch {
+  HWND owner;
+  HWND found;
+};
+
+// EnumWindows callback (stdcall on i686, hence a function, not a lambda).
+BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<OwnedWindowSearch*>(param);
+  wchar_t cls[32] = {};
+  GetClassNameW(window, cls, 32);
+  if (window != s->owner && GetWindow(window, GW_OWNER) == s->owner && IsWindowVisible(window) &&
+      std::wstring(cls) == L"#32770") {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The message box a window owns (a top-level dialog window other than `owner`), or null.
 HWND OwnedMessageBox(HWND owner) {
-  struct Search {
-    HWND owner;
-    HWND found;
-  } search{owner, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t cls[32] = {};
-        GetClassNameW(window, cls, 32);
-        if (window != s->owner && GetWindow(window, GW_OWNER) == s->owner &&
-            IsWindowVisible(window) && std::wstring(cls) == L"#32770") {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  OwnedWindowSearch search{owner, nullptr};
+  EnumWindows(FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

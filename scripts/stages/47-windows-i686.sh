@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The 32-bit DLLs that ship, tested: every Windows test program built for i686 (platform, key,
+# configuration and host, GUI and dialog tests) and the host built with the MSVC C++ ABI
+# (kf_msvchost.exe), under the 32-bit Wine emulated by qemu-i386 (scripts/setup.d/30-i686-wine.sh)
+# on a private Xvfb. Screenshots of the i686 DLL's dialogs go to <i686 build>/screenshots/.
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../lib/build.sh"
+source "$here/../win/wine-env.sh"
+source "$here/../win/run-tests.sh"
+programs=(kf_wintests kf_hostwintests kf_guitests kf_msvchost)
+kf_build "$KF_BUILD_WIN32" "${programs[@]}"
+kf_wine_use "$KF_BUILD_WIN32"
+trap kf_wine_stop EXIT
+trap 'exit 130' INT TERM
+start=$SECONDS
+kf_wine_start
+echo "32-bit Wine started in $((SECONDS - start)) s"
+
+# Emulated code runs several times slower than wine64: longer limits, and the GUI tests' pauses
+# and waits four times as long.
+export KF_TEST_SECONDS=${KF_TEST_SECONDS:-600} KF_GUI_TIME_SCALE=${KF_GUI_TIME_SCALE:-4}
+failed=()
+for program in "${programs[@]}"; do
+  start=$SECONDS
+  echo "--- $program.exe (i686)"
+  if kf_wine_run_tests "$program.exe"; then
+    echo "--- $program.exe passed ($((SECONDS - start)) s)"
+  else
+    echo "--- $program.exe FAILED ($((SECONDS - start)) s)"
+    failed+=("$program")
+  fi
+done
+for png in "$KF_BUILD_WIN32"/screenshots/*.png; do
+  [[ -e $png ]] && echo "screenshot: $png ($(identify -format '%wx%h' "$png"))"
+done
+((${#failed[@]} == 0)) || { echo "failed: ${failed[*]}"; exit 1; }
