@@ -2,8 +2,8 @@
 # The settings dialog on real windows: kf_guitests.exe (x86_64 build of stage 30) under wine64
 # on a private Xvfb, with real key and mouse input. The screenshots it asks for are saved to
 # <x86_64 build>/screenshots/ (basic-page, advanced-page, restore-confirmation, key-refused,
-# key-box-tooltip, key-refused-in-dialog, chat-message-edit). Then the Linux tool's dialog command (native build) runs the Windows tool
-# (x86_64 build) the same way.
+# key-box-tooltip, key-refused-in-dialog, chat-message-edit). Then the Linux tool's dialog
+# command (native build) runs the Windows tool (x86_64 build) the same way.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../lib/build.sh"
