@@ -103,9 +103,22 @@ void Pump() {
   }
 }
 
-// Runs the thread's messages for at least `ms` milliseconds: for what the system delivers late,
-// such as the keyboard state Wine takes again from the X server when a window is activated.
-void Settle(DWORD ms) {
+// How much slower than wine64 the programs run (KF_GUI_TIME_SCALE: 4 under the emulated
+// 32-bit Wine).
+DWORD TimeScale() {
+  static const DWORD scale = [] {
+    const char* text = std::getenv("KF_GUI_TIME_SCALE");
+    const int value = text ? std::atoi(text) : 1;
+    return static_cast<DWORD>(value > 0 ? value : 1);
+  }();
+  return scale;
+}
+
+// Runs the thread's messages for at least `ms` milliseconds (times the time scale unless `exact`):
+// for what the system delivers late, such as the keyboard state Wine takes again from the X
+// server when a window is activated.
+void Settle(DWORD ms, bool exact = false) {
+  if (!exact) ms *= TimeScale();
   const DWORD start = ::GetTickCount();
   do {
     Pump();
@@ -177,6 +190,11 @@ void SendKey(int vk, bool up) {
   }
   SendInputKey(vk, up);
   Pump();
+  // A modifier let go by such a late keyboard state is pressed again.
+  if (IsModifier(vk) && !up && ::GetAsyncKeyState(vk) >= 0) {
+    SendInputKey(vk, false);
+    Pump();
+  }
 }
 
 // The window that takes the user's keys must belong to the foreground window.
@@ -236,7 +254,7 @@ void ClickAt(POINT at, int clicks) {
   if (since < ::GetDoubleClickTime() &&
       std::abs(at.x - lastAt.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
       std::abs(at.y - lastAt.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK)) {
-    Settle(::GetDoubleClickTime() - since + 20);
+    Settle(::GetDoubleClickTime() - since + 20, true);
   }
   MouseTo(at);
   for (int i = 0; i < clicks; ++i) {
