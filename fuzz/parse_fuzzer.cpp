@@ -1,5 +1,6 @@
 // Parse of arbitrary UTF-16 text (the input's bytes as little-endian units), then every
-// invariant of the element index, the scanner's cutting of the text and navigation.
+// invariant of the element index, the scanner's cutting of the text and navigation, and the
+// same index and report from the general scanner alone.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -64,6 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc.text = Units(data, size);
   if (size % 2) doc.flags = kXmlDocIgnoreCase;  // the odd byte picks the name comparison
   const bool clean = doc.Parse();
+
+  // Parse's shortcut for plain tags gives what the general scanner gives.
+  CXmlDocument reference;
+  reference.text = doc.text;
+  reference.flags = doc.flags;
+  CHECK(reference.ParseNodeByNode() == clean);
+  CHECK(reference.GetReport() == doc.GetReport());
+  CHECK(reference.ElementCount() == doc.ElementCount());
+  for (uint32_t n = 0; n < doc.ElementCount(); ++n)
+    CHECK(std::memcmp(&reference.Index()[n], &doc.Index()[n], sizeof(XmlElementEntry)) == 0);
   CheckScan(doc.text);
   const uint32_t reached = CheckSubtree(doc, 0);
   CHECK(reached + 1 == doc.ElementCount());

@@ -107,6 +107,9 @@ class CXmlDocument {
   bool SetText(const char16_t* text);
   // Rebuilds the index from `text`, appends parse events to `report`; IsCleanDocument().
   bool Parse();
+  // The same as Parse(), with every node read by the general scanner (ScanNode): the reference
+  // Parse's shortcut for plain tags is tested against.
+  bool ParseNodeByNode();
   // An index exists, no error mark, one root element without siblings.
   bool IsCleanDocument() const;
 
@@ -148,6 +151,7 @@ class CXmlDocument {
 
  private:
   void ResetPosition();
+  bool ParseWith(bool plainTags);
   // Offsets [begin, end) of the tag name of the element starting at `start`.
   void TagNameSpan(uint32_t start, uint32_t& begin, uint32_t& end) const;
   bool NameEquals(uint32_t begin, uint32_t end, const char16_t* name) const;

@@ -29,11 +29,13 @@ struct OpenElement {
 
 class Parser {
  public:
-  Parser(std::u16string& report, XmlElementIndex& index, const std::u16string& text, int docFlags)
+  Parser(std::u16string& report, XmlElementIndex& index, const std::u16string& text, int docFlags,
+         bool plainTags)
       : m_report(report),
         m_index(index),
         m_text(text),
-        m_bIgnoreCase(docFlags & kXmlDocIgnoreCase) {
+        m_bIgnoreCase(docFlags & kXmlDocIgnoreCase),
+        m_bPlainTags(plainTags) {
     m_stack.reserve(7);
   }
 
@@ -54,6 +56,7 @@ class Parser {
   XmlElementIndex& m_index;
   const std::u16string& m_text;
   const bool m_bIgnoreCase;
+  const bool m_bPlainTags;  // plain tags are read by ScanPlainTag
   std::vector<OpenElement> m_stack;
   uint32_t m_current = 0;  // the element new elements go into (0: the document)
   uint32_t m_next = 1;
@@ -73,8 +76,14 @@ uint32_t Parser::Run(int docFlags) {
     if (text[cursor.next] != u'<')
       cursor.next =
           static_cast<int>(xmlsimd::FindFirstOf(text + cursor.next, end, u'<', u'<') - text);
-    cursor.reportLength = static_cast<int>(m_report.size());
-    switch (ScanNode(cursor, node)) {
+    int kind = kXmlNodeError;
+    if (m_bPlainTags && cursor.next < cursor.length && text[cursor.next] == u'<')
+      kind = ScanPlainTag(cursor, node);
+    if (kind == kXmlNodeError) {
+      cursor.reportLength = static_cast<int>(m_report.size());
+      kind = ScanNode(cursor, node);
+    }
+    switch (kind) {
       case kXmlNodeStartTag:
         StartTag(node, cursor);
         break;
@@ -188,6 +197,14 @@ void Parser::CloseUnended(size_t keep, int offset2) {
 }  // namespace
 
 bool CXmlDocument::Parse() {
+  return ParseWith(true);
+}
+
+bool CXmlDocument::ParseNodeByNode() {
+  return ParseWith(false);
+}
+
+bool CXmlDocument::ParseWith(bool plainTags) {
   ResetPosition();
   const uint32_t length = static_cast<uint32_t>(text.size());
   index.Reserve(length / 64 + 8);
@@ -195,7 +212,7 @@ bool CXmlDocument::Parse() {
   nextIndex = 1;
   if (length == 0) return IsCleanDocument();
 
-  Parser parser(report, index, text, flags);
+  Parser parser(report, index, text, flags, plainTags);
   nextIndex = parser.Run(flags);
 
   index[0].length = length;

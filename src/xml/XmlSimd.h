@@ -3,23 +3,29 @@
 // ends the text. Without SSE2 (the i686 builds) the same searches run one unit at a time.
 #pragma once
 
+#include <cstdint>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace xmlsimd {
 
-// The first unit in [p, end) equal to a, b or 0; `end` when there is none.
+// The first unit in [p, end) equal to a, b or 0; `end` when there is none. a and b are ASCII
+// characters below 0x7F.
 inline const char16_t* FindFirstOf(const char16_t* p, const char16_t* end, char16_t a, char16_t b) {
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
   const __m128i zero = _mm_setzero_si128();
-  for (; end - p >= 8; p += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
-                               _mm_cmpeq_epi16(v, zero));
-    if (int mask = _mm_movemask_epi8(hit)) return p + (__builtin_ctz(mask) >> 1);
+  for (; end - p >= 16; p += 16) {
+    // One byte per unit: units above 0x7F saturate to 0x7F or 0x80, which match neither.
+    const __m128i v = _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
+                                     _mm_cmpeq_epi8(v, zero));
+    if (const int mask = _mm_movemask_epi8(hit))
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
   }
 #endif
   for (; p < end; ++p)
@@ -70,5 +76,59 @@ inline TagMasks TagWindow(const char16_t* p) {
   return {bits(u'>', u'='), bits(u'"', u'"'), bits(u'\'', u'\'')};
 }
 #endif
+
+// What matters in a start tag among the 64 units at p, one bit per unit (bit 0 for p[0]).
+struct TagBits {
+  uint64_t gt;       // ">"
+  uint64_t eq;       // "="
+  uint64_t dquote;   // '"'
+  uint64_t odd;      // "'" or 0: left to the general scanner
+  uint64_t nameEnd;  // a unit up to 0x20 (the spaces and 0 among them), "/" or ">"
+};
+
+inline TagBits TagBits64(const char16_t* p) {
+  TagBits bits{};
+#if defined(__SSE2__)
+  const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  const auto mask = [](__m128i hit, int k) {
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
+  };
+  for (int k = 0; k < 4; ++k) {
+    // One byte per unit: units above 0x7F saturate to 0x7F or 0x80, which are none of these.
+    const __m128i v =
+        _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 8)));
+    const __m128i gt = eq(v, '>');
+    const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(0x20)), _mm_setzero_si128());
+    bits.gt |= mask(gt, k);
+    bits.eq |= mask(eq(v, '='), k);
+    bits.dquote |= mask(eq(v, '"'), k);
+    bits.odd |= mask(_mm_or_si128(eq(v, '\''), eq(v, 0)), k);
+    bits.nameEnd |= mask(_mm_or_si128(_mm_or_si128(low, eq(v, '/')), gt), k);
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const char16_t c = p[i];
+    const uint64_t bit = uint64_t{1} << i;
+    if (c == u'>') bits.gt |= bit;
+    if (c == u'=') bits.eq |= bit;
+    if (c == u'"') bits.dquote |= bit;
+    if (c == u'\'' || c == 0) bits.odd |= bit;
+    if (c <= 0x20 || c == u'/' || c == u'>') bits.nameEnd |= bit;
+  }
+#endif
+  return bits;
+}
+
+// Bit i of the result is the parity of the bits 0 to i of x.
+inline uint64_t PrefixParity(uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
 
 }  // namespace xmlsimd

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "xml/XmlDocument.h"
@@ -173,6 +175,59 @@ TEST(XmlParse, IndexGrowsAcrossSegments) {
     EXPECT_EQ(doc.Index()[n].parent, 1u);
   }
   EXPECT_EQ(doc.Index()[2].prevSibling, uint32_t(count + 1));
+}
+
+// Parse reads plain tags without the general scanner (whole windows of a start tag at a time);
+// every document must come out as the scanner alone reads it: same index, same report. The
+// pieces make tags that run across windows, values holding markup characters, quotes and "="
+// out of place, 0 units and non-ASCII units beside the special ones.
+TEST(XmlParse, ShortcutForPlainTagsAgreesWithTheScanner) {
+  const std::u16string value(40, u'v');
+  const std::u16string pieces[] = {u"<a",
+                                   u"<b",
+                                   u"</a>",
+                                   u"</b>",
+                                   u">",
+                                   u"/>",
+                                   u"/",
+                                   u" ",
+                                   u"\t",
+                                   u"\n",
+                                   u"=",
+                                   u"\"",
+                                   u"'",
+                                   u"x",
+                                   u"\u00E9",
+                                   u"\u4E2D",
+                                   u"\uFF1E",
+                                   u"\u8000",
+                                   std::u16string(1, u'\0'),
+                                   u"<!--",
+                                   u"-->",
+                                   u"<?p",
+                                   u"?>",
+                                   u" k=\"" + value + u"\"",
+                                   u" k='" + value + u"'",
+                                   u"=\">\"",
+                                   u"\x01",
+                                   u"\"" + value,
+                                   std::u16string(70, u'n')};
+  std::mt19937 rng(15);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  for (int round = 0; round < 3000; ++round) {
+    std::u16string text;
+    for (int n = std::uniform_int_distribution<int>(1, 120)(rng); n > 0; --n)
+      text += pieces[pick(rng)];
+    CXmlDocument doc, reference;
+    doc.text = reference.text = text;
+    doc.flags = reference.flags = round % 2 ? kXmlDocIgnoreCase : 0;
+    ASSERT_EQ(doc.Parse(), reference.ParseNodeByNode());
+    ASSERT_EQ(Narrow(doc.GetReport()), Narrow(reference.GetReport())) << Narrow(text);
+    ASSERT_EQ(doc.ElementCount(), reference.ElementCount()) << Narrow(text);
+    for (uint32_t n = 0; n < doc.ElementCount(); ++n)
+      ASSERT_EQ(std::memcmp(&doc.Index()[n], &reference.Index()[n], sizeof(XmlElementEntry)), 0)
+          << "element " << n << " of " << Narrow(text);
+  }
 }
 
 TEST(XmlIndex, GrowsByHalfAndFillsSegmentsBeforeAddingOne) {
