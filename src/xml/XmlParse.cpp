@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "xml/XmlDocument.h"
+#include "xml/XmlPlainTag.h"
 #include "xml/XmlSimd.h"
 
 namespace {

@@ -7,44 +7,19 @@
 
 #include <cstdint>
 
+#include "xml/XmlChars.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlSimd.h"
 
 namespace {
 
+using xmlchars::Is;
+using xmlchars::IsTagStart;
+using xmlchars::kCharNameEnd;
+using xmlchars::kCharSpace;
+using xmlchars::kCharTagSpecial;
 using xmlsimd::FindAtMost;
 using xmlsimd::FindFirstOf;
-
-// Character classes of the ASCII range; every unit of 0x80 and above has none of them.
-enum : uint8_t {
-  kCharSpace = 0x01,       // tab, line feed, carriage return, space
-  kCharNameEnd = 0x02,     // ends a name collected by the scanner: space class, "/", ">", 0
-  kCharTagSpecial = 0x04,  // needs attention inside a start tag: space, "=", quotes, ">", 0
-  kCharTagStart = 0x08,    // can follow "<" to start a start tag: A-Z, "_", ":", above 96
-};
-
-struct CharTable {
-  uint8_t cls[128] = {};
-  constexpr CharTable() {
-    for (char c : {'\t', '\n', '\r', ' '})
-      cls[int(c)] |= kCharSpace | kCharNameEnd | kCharTagSpecial;
-    for (char c : {'/', '>', '\0'}) cls[int(c)] |= kCharNameEnd;
-    for (char c : {'=', '"', '\'', '>', '\0'}) cls[int(c)] |= kCharTagSpecial;
-    for (int c = 'A'; c <= 'Z'; ++c) cls[c] |= kCharTagStart;
-    for (int c = 97; c < 128; ++c) cls[c] |= kCharTagStart;
-    cls[int('_')] |= kCharTagStart;
-    cls[int(':')] |= kCharTagStart;
-  }
-};
-constexpr CharTable kTable;
-
-inline bool Is(char16_t c, uint8_t cls) {
-  return c < 128 && (kTable.cls[c] & cls);
-}
-// Units of 0x80 and above start tags too.
-inline bool IsTagStart(char16_t c) {
-  return c >= 128 || (kTable.cls[c] & kCharTagStart);
-}
 
 // How a piece of markup opened by "<" ended.
 enum class MarkupEnd {
@@ -503,84 +478,7 @@ int Scanner::ScanDocType(const char16_t* p) {
   }
 }
 
-// A start tag read 64 units at a time, for tags whose every quote delimits a value: "=" right
-// before a '"', the value up to the next '"'. The parity of the quotes before a unit then tells
-// whether it lies inside a value, and the tag ends at the first ">" outside one. Returns the
-// offset of that ">" from lt, or 0 when the tag is not of that form (another quote, an "=" not
-// followed by '"', a 0 unit, a name of 64 units or more, a tag running past 4 windows or the
-// end of the text): the general scanner reads those.
-size_t PlainStartTagEnd(const char16_t* lt, const char16_t* end, size_t& nameEnd) {
-  uint64_t parity = 0;   // all ones when a value is open at the window's start
-  uint64_t eqCarry = 0;  // bit 0: the window before ended with an "=" outside a value
-  for (size_t base = 0; base < 256; base += 64) {
-    if (end - lt < static_cast<ptrdiff_t>(base + 64)) return 0;
-    const xmlsimd::TagBits bits = xmlsimd::TagBits64(lt + base);
-    uint64_t body = ~uint64_t{0};
-    if (base == 0) {
-      const uint64_t ends = bits.nameEnd & ~uint64_t{1};
-      if (!ends) return 0;
-      nameEnd = static_cast<size_t>(__builtin_ctzll(ends));
-      // A control unit below 0x20 does not end a name; 0 ends the text.
-      const char16_t c = lt[nameEnd];
-      if (c < 0x20 && !Is(c, kCharSpace)) return 0;
-      body = ~uint64_t{0} << nameEnd;
-    }
-    const uint64_t quotes = bits.dquote & body;
-    const uint64_t inside = xmlsimd::PrefixParity(quotes) ^ parity;
-    const uint64_t eqOutside = bits.eq & body & ~inside;
-    const uint64_t gtOutside = bits.gt & body & ~inside;
-    // Up to the first ">" outside a value, or the whole window.
-    const uint64_t upTo = gtOutside ? (gtOutside ^ (gtOutside - 1)) : ~uint64_t{0};
-    const uint64_t openers = quotes & inside;
-    if ((((eqOutside << 1 | eqCarry) ^ openers) | (bits.odd & body)) & upTo) return 0;
-    if (gtOutside) return base + static_cast<size_t>(__builtin_ctzll(gtOutside));
-    parity = (inside >> 63) ? ~uint64_t{0} : 0;
-    eqCarry = eqOutside >> 63;
-  }
-  return 0;
-}
-
-// The node ScanPlainTag found, from its "<" at `lt` to `next`.
-int PlainTag(XmlScanCursor& cursor, XmlScanNode& node, int kind, const char16_t* lt,
-             const char16_t* next, int flags) {
-  node.start = static_cast<int>(lt - cursor.text);
-  cursor.next = static_cast<int>(next - cursor.text);
-  node.length = cursor.next - node.start;
-  node.flags = flags;
-  node.kind = kind;
-  return kind;
-}
-
 }  // namespace
-
-// The same rules as Scanner::ScanName, ScanUntilGt, ScanStartTagBody and EndOfTag.
-int ScanPlainTag(XmlScanCursor& cursor, XmlScanNode& node) {
-  const char16_t* const end = cursor.text + cursor.length;
-  const char16_t* const lt = cursor.text + cursor.next;
-  const char16_t* p = lt + 1;
-  if (p < end && *p == u'/') {
-    const char16_t* const name = ++p;
-    while (p < end && (*p > u'>' || !Is(*p, kCharNameEnd))) ++p;
-    const char16_t* gt = FindFirstOf(p, end, u'>', u'>');
-    if (gt == end || *gt == 0) return kXmlNodeError;
-    cursor.nameStart = static_cast<int>(name - cursor.text);
-    cursor.nameEnd = static_cast<int>(p - cursor.text);
-    return PlainTag(cursor, node, kXmlNodeEndTag, lt, gt + 1, 0);
-  }
-  if (p >= end || !IsTagStart(*p)) return kXmlNodeError;
-  size_t nameEnd = 0;
-  const size_t gt = PlainStartTagEnd(lt, end, nameEnd);
-  if (!gt) return kXmlNodeError;
-  cursor.nameStart = cursor.next + 1;
-  cursor.nameEnd = cursor.next + static_cast<int>(nameEnd);
-  // "/>" closes an empty element unless the "/" ends an unquoted value (of which there are none
-  // here); the two units before ">" count only from the end of the name.
-  const char16_t c1 = gt - 1 >= nameEnd ? lt[gt - 1] : 0;
-  const char16_t c2 = gt - 2 >= nameEnd ? lt[gt - 2] : 0;
-  const bool empty = c1 == u'/' && (c2 == 0 || Is(c2, kCharSpace) || c2 == u'"' || c2 == u'\'');
-  return PlainTag(cursor, node, kXmlNodeStartTag, lt, lt + gt + 1,
-                  empty ? kXmlNodeEmptyElement : 0);
-}
 
 int ScanNode(XmlScanCursor& cursor, XmlScanNode& node) {
   Scanner scanner(cursor, node);

@@ -41,9 +41,3 @@ struct XmlScanNode {
 
 // Reads the node at cursor.next, fills `node`, moves the cursor past it and returns its kind.
 int ScanNode(XmlScanCursor& cursor, XmlScanNode& node);
-
-// The common case of ScanNode at a "<": a complete start or end tag. Fills `node` and the cursor
-// exactly as ScanNode would (the node's error text is left alone: such tags have none) and returns
-// the kind; for any other markup returns kXmlNodeError and changes nothing, and ScanNode must read
-// it.
-int ScanPlainTag(XmlScanCursor& cursor, XmlScanNode& node);

@@ -8,6 +8,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// 512-bit vectors where the processor has them (x86-64 outside Windows, whose compilers cannot
+// keep spilled 512-bit vectors aligned on the stack).
+#if defined(__x86_64__) && !defined(_WIN32)
+#define KF_XML_AVX512 1
+#include <immintrin.h>
+#endif
 
 namespace xmlsimd {
 
@@ -130,5 +136,46 @@ inline uint64_t PrefixParity(uint64_t x) {
   x ^= x << 32;
   return x;
 }
+
+#if KF_XML_AVX512
+#define KF_XML_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,pclmul")))
+
+// Bit i for unit i of a and, from bit 32 on, of b.
+KF_XML_TARGET_AVX512 inline uint64_t Join(__mmask32 a, __mmask32 b) {
+  return static_cast<uint64_t>(a) | static_cast<uint64_t>(b) << 32;
+}
+
+KF_XML_TARGET_AVX512 inline uint64_t Equal64(__m512i a, __m512i b, char16_t c) {
+  const __m512i v = _mm512_set1_epi16(static_cast<short>(c));
+  return Join(_mm512_cmpeq_epi16_mask(a, v), _mm512_cmpeq_epi16_mask(b, v));
+}
+
+// TagBits64 with two 32-unit compares per mask.
+KF_XML_TARGET_AVX512 inline TagBits TagBits64Avx512(const char16_t* p) {
+  const __m512i a = _mm512_loadu_si512(p);
+  const __m512i b = _mm512_loadu_si512(p + 32);
+  const __m512i space = _mm512_set1_epi16(0x20);
+  TagBits bits;
+  bits.gt = Equal64(a, b, u'>');
+  bits.eq = Equal64(a, b, u'=');
+  bits.dquote = Equal64(a, b, u'"');
+  bits.odd = Equal64(a, b, u'\'') | Equal64(a, b, 0);
+  bits.nameEnd = Join(_mm512_cmple_epu16_mask(a, space), _mm512_cmple_epu16_mask(b, space)) |
+                 Equal64(a, b, u'/') | bits.gt;
+  return bits;
+}
+
+// PrefixParity in one carry-less multiplication by all ones.
+KF_XML_TARGET_AVX512 inline uint64_t PrefixParityClmul(uint64_t x) {
+  const __m128i product =
+      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(x)), _mm_set1_epi8(-1), 0);
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+inline bool HasAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("pclmul");
+}
+#endif
 
 }  // namespace xmlsimd

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "xml/XmlScanner.h"
+#include "xml/XmlSimd.h"
 #include "xml_test_util.h"
 
 using xmltest::Narrow;
@@ -203,6 +204,49 @@ TEST(XmlScanner, StartTagsFollowTheCharacterRulesExactly) {
     const std::string want = ReferenceStartTag(text);
     const std::string got = ScanAll(text).nodes;
     ASSERT_EQ(got.substr(0, got.find(' ')), want) << Narrow(text);
+  }
+}
+
+// The bit masks a start tag is read with, on every vector width this machine has, against a
+// unit-by-unit reading; units that only look like the special ones in their low or high byte
+// must not count.
+TEST(XmlSimd, TagBitsAgreeOnEveryPath) {
+  const char16_t alphabet[] = {u'a', u' ',   u'\t',  u'\n',  u'\r',  u'=',   u'"',   u'\'', u'>',
+                               u'/', u'<',   0,      0x01,   0x1F,   0x20,   0x21,   0x7F,  0x80,
+                               0xFF, 0x3E3E, 0x223D, 0x8000, 0xFF3E, 0x4E2D, 0x013E, 0x1F20};
+  std::mt19937 rng(64);
+  std::uniform_int_distribution<size_t> pick(0, std::size(alphabet) - 1);
+  for (int round = 0; round < 2000; ++round) {
+    char16_t units[64];
+    for (char16_t& u : units) u = alphabet[pick(rng)];
+    xmlsimd::TagBits want{};
+    uint64_t dquoteParity = 0, parity = 0;
+    for (int i = 0; i < 64; ++i) {
+      const char16_t c = units[i];
+      const uint64_t bit = uint64_t{1} << i;
+      if (c == u'>') want.gt |= bit;
+      if (c == u'=') want.eq |= bit;
+      if (c == u'"') want.dquote |= bit, parity ^= 1;
+      if (c == u'\'' || c == 0) want.odd |= bit;
+      if (c <= 0x20 || c == u'/' || c == u'>') want.nameEnd |= bit;
+      if (parity) dquoteParity |= bit;
+    }
+    auto same = [&](const xmlsimd::TagBits& got) {
+      EXPECT_EQ(got.gt, want.gt);
+      EXPECT_EQ(got.eq, want.eq);
+      EXPECT_EQ(got.dquote, want.dquote);
+      EXPECT_EQ(got.odd, want.odd);
+      EXPECT_EQ(got.nameEnd, want.nameEnd);
+    };
+    same(xmlsimd::TagBits64(units));
+    EXPECT_EQ(xmlsimd::PrefixParity(want.dquote), dquoteParity);
+#if KF_XML_AVX512
+    if (xmlsimd::HasAvx512()) {
+      same(xmlsimd::TagBits64Avx512(units));
+      EXPECT_EQ(xmlsimd::PrefixParityClmul(want.dquote), dquoteParity);
+    }
+#endif
+    if (HasFailure()) FAIL() << "round " << round;
   }
 }
 
