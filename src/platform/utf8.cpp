@@ -239,9 +239,11 @@ KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE uint64_t BytesEqual(__m512i v, int byte) {
   return _cvtmask64_u64(_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(byte))));
 }
 
-// Bytes 0-31 (half 0) or 32-63 (half 1) of v in 16-bit lanes.
+// Bytes 0-31 (half 0) or 32-63 (half 1) of v in 16-bit lanes. (The halves are taken with zero
+// masks: gcc's plain casts and extracts read an undefined vector its warnings reject.)
 KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE __m512i WidenHalf(__m512i v, int half) {
-  return _mm512_cvtepu8_epi16(half ? _mm512_extracti64x4_epi64(v, 1) : _mm512_castsi512_si256(v));
+  return _mm512_cvtepu8_epi16(half ? _mm512_maskz_extracti64x4_epi64(0xF, v, 1)
+                                   : _mm512_maskz_extracti64x4_epi64(0xF, v, 0));
 }
 
 // The 64 bytes at s (v; 66 bytes readable) when they hold only ASCII, 2- and 3-byte sequences,
@@ -299,8 +301,12 @@ KF_TARGET(KF_AVX512) size_t WidenAvx512(const unsigned char* s, size_t n, char16
   while (n - i >= 66) {
     const __m512i v = _mm512_loadu_si512(s + i);
     if (!_cvtmask64_u64(_mm512_movepi8_mask(v))) {
-      _mm512_storeu_si512(out + w, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v)));
-      _mm512_storeu_si512(out + w + 32, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1)));
+      _mm512_storeu_si512(
+          out + w,
+          _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))));
+      _mm512_storeu_si512(
+          out + w + 32,
+          _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 32))));
       i += 64;
       w += 64;
       continue;
