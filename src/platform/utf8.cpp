@@ -229,7 +229,7 @@ KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n, bool* zeroB
 
 #if KF_UTF8_AVX512
 
-#define KF_AVX512 "avx512f,avx512bw,avx512vl,avx512vbmi2,popcnt"
+#define KF_AVX512 "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt"
 
 KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE uint64_t BytesAtLeast(__m512i v, int byte) {
   return _cvtmask64_u64(_mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(byte))));
@@ -239,21 +239,19 @@ KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE uint64_t BytesEqual(__m512i v, int byte) {
   return _cvtmask64_u64(_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(byte))));
 }
 
-// Bytes 0-31 (half 0) or 32-63 (half 1) of v in 16-bit lanes. (The halves are taken with zero
-// masks: gcc's plain casts and extracts read an undefined vector its warnings reject.)
-KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE __m512i WidenHalf(__m512i v, int half) {
-  return _mm512_cvtepu8_epi16(half ? _mm512_maskz_extracti64x4_epi64(0xF, v, 1)
-                                   : _mm512_maskz_extracti64x4_epi64(0xF, v, 0));
+// The bits of b where m has them set, of c elsewhere.
+KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE __m512i BitSelect(__m512i m, __m512i b, __m512i c) {
+  return _mm512_ternarylogic_epi32(c, b, m, 0xD8);
 }
 
 // The 64 bytes at s (v; 66 bytes readable) when they hold only ASCII, 2- and 3-byte sequences,
-// the last of which may end in the two bytes after the block: the character of each byte that
-// is not a continuation byte is gathered with the byte after it and the one after that
-// (vpcompressb of the block and of the block shifted by 1 and 2), and the three are combined in
-// 16-bit lanes. Writes 64 units (the characters, then whatever), sets `units` to the characters
-// and returns the bytes used, or returns 0 for a block the scalar decoder reads differently:
-// a byte of 0xF0 or more, continuation bytes that do not match their leads exactly, an
-// overlong form or a surrogate.
+// the last of which may end in the two bytes after the block: for every byte, the character it
+// would start is worked out from it and the two bytes after it (the block shifted by 1 and 2),
+// as a low and a high byte; those of the bytes that are not continuation bytes are gathered
+// (vpcompressb) and interleaved into units. Writes 64 units (the characters, then whatever), sets
+// `units` to the characters and returns the bytes used, or returns 0 for a block the scalar
+// decoder reads differently: a byte of 0xF0 or more, continuation bytes that do not match their
+// leads exactly, an overlong form or a surrogate.
 KF_TARGET(KF_AVX512)
 inline size_t MixedBlockAvx512(const unsigned char* s, __m512i v, char16_t* out, size_t& units) {
   const __m512i v1 = _mm512_loadu_si512(s + 1), v2 = _mm512_loadu_si512(s + 2);
@@ -271,25 +269,29 @@ inline size_t MixedBlockAvx512(const unsigned char* s, __m512i v, char16_t* out,
                              (BytesEqual(v, 0xED) & secondHigh);    // 0xED 0xA0 0x80: surrogate
   if (irregular) return 0;
 
+  const __m512i low6 = _mm512_set1_epi8(0x3F), low4 = _mm512_set1_epi8(0x0F);
+  const __mmask64 multiMask = _cvtu64_mask64(multi), threeMask = _cvtu64_mask64(three);
+  // 2 bytes: 110aaabb 10cccccc -> 00000aaa bbcccccc; 3 bytes: 1110aaaa 10bbbbcc 10dddddd ->
+  // aaaabbbb ccdddddd. The 16-bit shifts carry bits into the neighbouring byte only where the
+  // selects replace them.
+  __m512i lowByte =
+      _mm512_mask_mov_epi8(v, multiMask, BitSelect(low6, v1, _mm512_slli_epi16(v, 6)));
+  lowByte = _mm512_mask_mov_epi8(lowByte, threeMask, BitSelect(low6, v2, _mm512_slli_epi16(v1, 6)));
+  __m512i highByte = _mm512_and_si512(_mm512_srli_epi16(v, 2), _mm512_set1_epi8(0x07));
+  highByte = _mm512_maskz_mov_epi8(multiMask, highByte);
+  highByte = _mm512_mask_mov_epi8(
+      highByte, threeMask, BitSelect(low4, _mm512_srli_epi16(v1, 2), _mm512_slli_epi16(v, 4)));
   const __mmask64 leads = _cvtu64_mask64(~cont);
-  const __m512i lead = _mm512_maskz_compress_epi8(leads, v);
-  const __m512i first = _mm512_maskz_compress_epi8(leads, v1);
-  const __m512i second = _mm512_maskz_compress_epi8(leads, v2);
-  const __m512i low6 = _mm512_set1_epi16(0x3F);
-  for (int half = 0; half < 2; ++half) {
-    const __m512i c = WidenHalf(lead, half), c1 = WidenHalf(first, half),
-                  c2 = WidenHalf(second, half);
-    const __m512i tail = _mm512_slli_epi16(_mm512_and_si512(c1, low6), 6);
-    const __m512i cp3 = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(c, 12), tail),
-                                        _mm512_and_si512(c2, low6));
-    const __m512i cp2 =
-        _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(c, _mm512_set1_epi16(0x1F)), 6),
-                        _mm512_and_si512(c1, low6));
-    const __mmask32 ascii = _mm512_cmplt_epu16_mask(c, _mm512_set1_epi16(0x80));
-    const __mmask32 two = _mm512_cmplt_epu16_mask(c, _mm512_set1_epi16(0xE0));
-    const __m512i cp = _mm512_mask_mov_epi16(_mm512_mask_mov_epi16(cp3, two, cp2), ascii, c);
-    _mm512_storeu_si512(out + 32 * half, cp);
-  }
+  const __m512i lows = _mm512_maskz_compress_epi8(leads, lowByte);
+  const __m512i highs = _mm512_maskz_compress_epi8(leads, highByte);
+  // Byte 2k of the first 64 output bytes is low byte k, byte 2k+1 high byte k (64 + k picks
+  // from `highs`); the second 64 take k + 32.
+  const __m512i firstOrder = _mm512_set_epi64(
+      0x5F1F5E1E5D1D5C1C, 0x5B1B5A1A59195818, 0x5717561655155414, 0x5313521251115010,
+      0x4F0F4E0E4D0D4C0C, 0x4B0B4A0A49094808, 0x4707460645054404, 0x4303420241014000);
+  const __m512i secondOrder = _mm512_add_epi8(firstOrder, _mm512_set1_epi8(32));
+  _mm512_storeu_si512(out, _mm512_permutex2var_epi8(lows, firstOrder, highs));
+  _mm512_storeu_si512(out + 32, _mm512_permutex2var_epi8(lows, secondOrder, highs));
   units = static_cast<size_t>(_mm_popcnt_u64(~cont));
   return 64 + static_cast<size_t>(_mm_popcnt_u64(expectedAfter));
 }
@@ -372,8 +374,8 @@ bool Utf8PathAvailable(Utf8Path path) {
     case Utf8Path::kAvx512:
       __builtin_cpu_init();
       return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
-             __builtin_cpu_supports("popcnt");
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+             __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
 #endif
     default:
       return false;
