@@ -1,0 +1,31 @@
+// What a command-line program gets from its system: its arguments as UTF-8 whatever the system
+// code page, and a console that shows UTF-8 text as the characters it spells.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The program's arguments, its name first, as UTF-8. Windows: the wide command line, split by
+// CommandLineToArgvW (argv there is in the system code page, where a character the code page
+// lacks has become '?'); elsewhere argv as it is.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// One UTF-16 argument as UTF-8. A lone surrogate (a Windows file name may hold one) becomes
+// its own three-byte form, which no UTF-8 check accepts: such an argument is refused later
+// instead of standing, replaced, for another name.
+std::string ArgumentToUtf8(const std::u16string& argument);
+
+// While it lives, text written to standard output and standard error that is a console shows
+// as UTF-8 (Windows: the console's output code page is UTF-8 meanwhile, then the one before
+// again, also when Ctrl+C or closing the console ends the program). Output into a pipe or a
+// file is never touched: it holds the bytes as written.
+class Utf8Console {
+ public:
+  Utf8Console();
+  ~Utf8Console();
+  Utf8Console(const Utf8Console&) = delete;
+  Utf8Console& operator=(const Utf8Console&) = delete;
+};
+
+}  // namespace plat
