@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
   const std::string path = args[1];
   std::u16string widePath;
   if (!ExactWide(path, widePath)) return Fail(kExitUsage, path, NameFault(path));
+  // The raw key table goes out byte for byte.
+  if (raw) plat::BinaryStandardOutput();
   if (command == "table")
     return args.size() == 2
                ? TableCommand(path, modulePath.empty() ? DefaultModulePath() : modulePath, raw,

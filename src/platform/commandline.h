@@ -16,6 +16,10 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // instead of standing, replaced, for another name.
 std::string ArgumentToUtf8(const std::u16string& argument);
 
+// Standard output for binary data from here on: on Windows it starts in text mode, where each
+// 0x0A byte written becomes 0x0D 0x0A. Elsewhere output is bytes already.
+void BinaryStandardOutput();
+
 // While it lives, text written to standard output and standard error that is a console shows
 // as UTF-8 (Windows: the console's output code page is UTF-8 meanwhile, then the one before
 // again, also when Ctrl+C or closing the console ends the program). Output into a pipe or a

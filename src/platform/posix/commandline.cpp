@@ -8,6 +8,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
+void BinaryStandardOutput() {}
+
 Utf8Console::Utf8Console() = default;
 Utf8Console::~Utf8Console() = default;
 

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -45,6 +47,11 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
         std::u16string(reinterpret_cast<const char16_t*>(wide[i]), std::wcslen(wide[i]))));
   ::LocalFree(wide);
   return arguments;
+}
+
+void BinaryStandardOutput() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
 }
 
 Utf8Console::Utf8Console() {

@@ -1,7 +1,8 @@
-# The Windows tool with names and texts that the system code page cannot spell: the arguments
-# must reach it as the characters typed, and the files it opens or writes by name must be the
-# ones named. Sourced by a stage that has started Wine (kf_wine_use, kf_wine_start) on the
-# x86_64 build; kf_tool_file_name_tests returns non-zero when a case fails.
+# The Windows tool on what the system gives it: names and texts that the system code page cannot
+# spell must reach it as the characters typed, the files it opens or writes by name must be the
+# ones named, and binary output must leave it byte for byte. Sourced by a stage that has started
+# Wine (kf_wine_use, kf_wine_start) on the x86_64 build; kf_windows_tool_tests returns non-zero
+# when a case fails.
 
 # kf_tool_in LOCALE ARGS...: keyforge.exe under a Wine process of that Unix locale (its system
 # code page: zh_CN.UTF-8 936, en_US.UTF-8 1252); the exit code in $kf_code, output in files.
@@ -25,8 +26,8 @@ kf_expect() {
   fi
 }
 
-kf_tool_file_name_tests() {
-  kf_names=$KF_WINE_TREE/tool-file-names
+kf_windows_tool_tests() {
+  kf_names=$KF_WINE_TREE/windows-tool
   kf_failed=0
   rm -rf "$kf_names"
   mkdir -p "$kf_names/玩家目录"
@@ -68,5 +69,18 @@ kf_tool_file_name_tests() {
   kf_expect "show gives it back" 0 "$chat"
   kf_tool_in en_US.UTF-8 show "Z:$config"
   kf_expect "a Chinese file name is refused for what it is (code page 1252)" 2 "system code page"
+
+  # The raw key table holds the messages as they are: a line feed in one stays one byte.
+  local feed=$kf_names/line-feed.xml
+  sed 's|<Chat id="0">[^<]*</Chat>|<Chat id="0">a\&#10;b</Chat>|' "$KF_ROOT/examples/player-letters.xml" >"$feed"
+  kf_tool_in zh_CN.UTF-8 table "Z:$feed" --raw
+  local size
+  size=$(stat -c %s "$kf_names/out")
+  if [[ $kf_code -eq 0 && $size -eq 1150 ]]; then
+    echo "ok: table --raw writes the 1150 bytes as they are"
+  else
+    echo "FAILED: table --raw wrote $size bytes (exit $kf_code), not the 1150 of the table"
+    kf_failed=1
+  fi
   return "$kf_failed"
 }
