@@ -1,8 +1,9 @@
 // UTF-8 widening on arbitrary bytes: every path the processor can run gives the same units as the
-// scalar path, the code-page layer's UTF-8 conversion agrees with it, and the vector count is
-// exact for text that is all UTF-8.
+// scalar path, the code-page layer's UTF-8 conversion agrees with it, the vector count is exact
+// for text that is all UTF-8 and every count notes whether a 0 byte is present.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<char16_t[]> got(new char16_t[size + 1]);
   const size_t units = plat::WidenUtf8(plat::Utf8Path::kScalar, data, size, want.get());
   CHECK(units <= size);
-  for (plat::Utf8Path path : {plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2}) {
+  for (plat::Utf8Path path :
+       {plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2, plat::Utf8Path::kAvx512}) {
     if (!plat::Utf8PathAvailable(path)) continue;
     CHECK(plat::WidenUtf8(path, data, size, got.get()) == units);
     for (size_t i = 0; i < units; ++i) CHECK(got[i] == want[i]);
@@ -31,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static_cast<int>(units));
   const bool valid = plat::MultiByteToWideChar(plat::kCodePageUtf8, plat::kMbErrInvalidChars, bytes,
                                                n, nullptr, 0) != 0;
-  if (valid) {
-    for (plat::Utf8Path path :
-         {plat::Utf8Path::kScalar, plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2})
-      if (plat::Utf8PathAvailable(path)) CHECK(plat::CountUtf8Units(path, data, size) == units);
+  const bool zero = std::memchr(data, 0, size) != nullptr;
+  for (plat::Utf8Path path : {plat::Utf8Path::kScalar, plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2,
+                              plat::Utf8Path::kAvx512}) {
+    if (!plat::Utf8PathAvailable(path)) continue;
+    bool zeroByte = !zero;
+    const size_t count = plat::CountUtf8Units(path, data, size, &zeroByte);
+    CHECK(zeroByte == zero);
+    if (valid) CHECK(count == units);
   }
   return 0;
 }

@@ -12,6 +12,11 @@
 #include <immintrin.h>
 #define KF_TARGET(isa) __attribute__((target(isa)))
 #endif
+// The 512-bit path is left out of Windows builds: mingw's gcc cannot align the stack for 512-bit
+// vectors it spills there.
+#if defined(__x86_64__) && !defined(_WIN32)
+#define KF_UTF8_AVX512 1
+#endif
 
 #define KF_ALWAYS_INLINE inline __attribute__((always_inline))
 
@@ -95,12 +100,15 @@ size_t WidenScalar(const unsigned char* s, size_t n, char16_t* out) {
   KF_WIDEN_LOOP(AsciiScalar, NoThreeByteBlocks);
 }
 
-size_t CountScalar(const unsigned char* s, size_t n) {
+size_t CountScalar(const unsigned char* s, size_t n, bool* zeroByte) {
   size_t units = 0;
+  bool zero = false;
   for (size_t i = 0; i < n; ++i) {
     units += (s[i] & 0xC0) != 0x80;
     units += s[i] >= 0xF0;
+    zero |= s[i] == 0;
   }
+  if (zeroByte) *zeroByte = zero;
   return units;
 }
 
@@ -189,11 +197,12 @@ KF_TARGET("avx2") size_t WidenAvx2(const unsigned char* s, size_t n, char16_t* o
 
 // Counting: per byte lane, continuation bytes (0x80-0xBF, below -64 as signed) are subtracted
 // and 4-byte lead bytes (0xF0-0xFF, -16 to -1) added. The byte counters are summed before 255
-// vectors can overflow them.
-KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n) {
+// vectors can overflow them. 0 bytes are noted on the way.
+KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n, bool* zeroByte) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i contLimit = _mm_set1_epi8(-64), fourLimit = _mm_set1_epi8(-17);
   uint64_t cont = 0, four = 0;
+  __m128i zeros = zero;
   size_t i = 0;
   while (n - i >= 16) {
     __m128i contAcc = zero, fourAcc = zero;
@@ -202,6 +211,7 @@ KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n) {
       contAcc = _mm_sub_epi8(contAcc, _mm_cmplt_epi8(v, contLimit));
       fourAcc = _mm_sub_epi8(fourAcc,
                              _mm_and_si128(_mm_cmpgt_epi8(v, fourLimit), _mm_cmplt_epi8(v, zero)));
+      zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(v, zero));
     }
     const __m128i c = _mm_sad_epu8(contAcc, zero), f = _mm_sad_epu8(fourAcc, zero);
     cont += static_cast<uint64_t>(_mm_cvtsi128_si32(c)) +
@@ -209,14 +219,138 @@ KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n) {
     four += static_cast<uint64_t>(_mm_cvtsi128_si32(f)) +
             static_cast<uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(f, 8)));
   }
-  const size_t tail = CountScalar(s + i, n - i);
+  bool zeroInTail = false;
+  const size_t tail = CountScalar(s + i, n - i, zeroByte ? &zeroInTail : nullptr);
+  if (zeroByte) *zeroByte = _mm_movemask_epi8(zeros) || zeroInTail;
   return i - cont + four + tail;
 }
 
 #endif  // KF_UTF8_X86
 
+#if KF_UTF8_AVX512
+
+#define KF_AVX512 "avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt"
+
+KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE uint64_t BytesAtLeast(__m512i v, int byte) {
+  return _cvtmask64_u64(_mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(byte))));
+}
+
+KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE uint64_t BytesEqual(__m512i v, int byte) {
+  return _cvtmask64_u64(_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(byte))));
+}
+
+// The bits of b where m has them set, of c elsewhere.
+KF_TARGET(KF_AVX512) KF_ALWAYS_INLINE __m512i BitSelect(__m512i m, __m512i b, __m512i c) {
+  return _mm512_ternarylogic_epi32(c, b, m, 0xD8);
+}
+
+// The 64 bytes at s (v; 66 bytes readable) when they hold only ASCII, 2- and 3-byte sequences,
+// the last of which may end in the two bytes after the block: for every byte, the character it
+// would start is worked out from it and the two bytes after it (the block shifted by 1 and 2),
+// as a low and a high byte; those of the bytes that are not continuation bytes are gathered
+// (vpcompressb) and interleaved into units. Writes 64 units (the characters, then whatever), sets
+// `units` to the characters and returns the bytes used, or returns 0 for a block the scalar
+// decoder reads differently: a byte of 0xF0 or more, continuation bytes that do not match their
+// leads exactly, an overlong form or a surrogate.
+KF_TARGET(KF_AVX512)
+inline size_t MixedBlockAvx512(const unsigned char* s, __m512i v, char16_t* out, size_t& units) {
+  const __m512i v1 = _mm512_loadu_si512(s + 1), v2 = _mm512_loadu_si512(s + 2);
+  const uint64_t multi = BytesAtLeast(v, 0xC0), three = BytesAtLeast(v, 0xE0);
+  const uint64_t cont = BytesAtLeast(v, 0x80) & ~multi;
+  // Continuation bytes the leads call for, in the block and in the two bytes after it.
+  const uint64_t expected = multi << 1 | three << 2;
+  const uint64_t expectedAfter = multi >> 63 | (three >> 62 & 1) | (three >> 63) << 1;
+  const uint64_t contAfter = (BytesAtLeast(v2, 0x80) & ~BytesAtLeast(v2, 0xC0)) >> 62;
+  const uint64_t secondHigh = BytesAtLeast(v1, 0xA0);
+  const uint64_t irregular = BytesAtLeast(v, 0xF0) | (cont ^ expected) |
+                             (expectedAfter & ~contAfter) |
+                             (multi & ~BytesAtLeast(v, 0xC2)) |     // 0xC0 0x80: overlong
+                             (BytesEqual(v, 0xE0) & ~secondHigh) |  // 0xE0 0x80 0x80: overlong
+                             (BytesEqual(v, 0xED) & secondHigh);    // 0xED 0xA0 0x80: surrogate
+  if (irregular) return 0;
+
+  const __m512i low6 = _mm512_set1_epi8(0x3F), low4 = _mm512_set1_epi8(0x0F);
+  const __mmask64 multiMask = _cvtu64_mask64(multi), threeMask = _cvtu64_mask64(three);
+  // 2 bytes: 110aaabb 10cccccc -> 00000aaa bbcccccc; 3 bytes: 1110aaaa 10bbbbcc 10dddddd ->
+  // aaaabbbb ccdddddd. The 16-bit shifts carry bits into the neighbouring byte only where the
+  // selects replace them.
+  __m512i lowByte =
+      _mm512_mask_mov_epi8(v, multiMask, BitSelect(low6, v1, _mm512_slli_epi16(v, 6)));
+  lowByte = _mm512_mask_mov_epi8(lowByte, threeMask, BitSelect(low6, v2, _mm512_slli_epi16(v1, 6)));
+  __m512i highByte = _mm512_and_si512(_mm512_srli_epi16(v, 2), _mm512_set1_epi8(0x07));
+  highByte = _mm512_maskz_mov_epi8(multiMask, highByte);
+  highByte = _mm512_mask_mov_epi8(
+      highByte, threeMask, BitSelect(low4, _mm512_srli_epi16(v1, 2), _mm512_slli_epi16(v, 4)));
+  const __mmask64 leads = _cvtu64_mask64(~cont);
+  const __m512i lows = _mm512_maskz_compress_epi8(leads, lowByte);
+  const __m512i highs = _mm512_maskz_compress_epi8(leads, highByte);
+  // Byte 2k of the first 64 output bytes is low byte k, byte 2k+1 high byte k (64 + k picks
+  // from `highs`); the second 64 take k + 32.
+  const __m512i firstOrder = _mm512_set_epi64(
+      0x5F1F5E1E5D1D5C1C, 0x5B1B5A1A59195818, 0x5717561655155414, 0x5313521251115010,
+      0x4F0F4E0E4D0D4C0C, 0x4B0B4A0A49094808, 0x4707460645054404, 0x4303420241014000);
+  const __m512i secondOrder = _mm512_add_epi8(firstOrder, _mm512_set1_epi8(32));
+  _mm512_storeu_si512(out, _mm512_permutex2var_epi8(lows, firstOrder, highs));
+  _mm512_storeu_si512(out + 32, _mm512_permutex2var_epi8(lows, secondOrder, highs));
+  units = static_cast<size_t>(_mm_popcnt_u64(~cont));
+  return 64 + static_cast<size_t>(_mm_popcnt_u64(expectedAfter));
+}
+
+// 64 bytes at a time: ASCII widened as it is, mixed blocks as above, and a block that fails
+// their checks decoded one character at a time up to its end. The last bytes go the AVX2 way.
+KF_TARGET(KF_AVX512) size_t WidenAvx512(const unsigned char* s, size_t n, char16_t* out) {
+  size_t i = 0, w = 0;
+  while (n - i >= 66) {
+    const __m512i v = _mm512_loadu_si512(s + i);
+    if (!_cvtmask64_u64(_mm512_movepi8_mask(v))) {
+      _mm512_storeu_si512(
+          out + w,
+          _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))));
+      _mm512_storeu_si512(
+          out + w + 32,
+          _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 32))));
+      i += 64;
+      w += 64;
+      continue;
+    }
+    size_t units = 0;
+    if (const size_t used = MixedBlockAvx512(s + i, v, out + w, units)) {
+      i += used;
+      w += units;
+      continue;
+    }
+    for (const size_t end = i + 64; i < end;) {
+      if (s[i] < 0x80)
+        out[w++] = s[i++];
+      else
+        WidenOneNonAscii(s, n, i, out, w);
+    }
+  }
+  return w + WidenAvx2(s + i, n - i, out + w);
+}
+
+KF_TARGET(KF_AVX512) size_t CountAvx512(const unsigned char* s, size_t n, bool* zeroByte) {
+  size_t units = 0, i = 0;
+  __mmask64 zeros = 0;
+  for (; n - i >= 64; i += 64) {
+    const __m512i v = _mm512_loadu_si512(s + i);
+    const __mmask64 cont = _mm512_cmplt_epi8_mask(v, _mm512_set1_epi8(-64));
+    const __mmask64 four = _mm512_cmpge_epu8_mask(v, _mm512_set1_epi8(static_cast<char>(0xF0)));
+    units += 64 - static_cast<size_t>(_mm_popcnt_u64(_cvtmask64_u64(cont))) +
+             static_cast<size_t>(_mm_popcnt_u64(_cvtmask64_u64(four)));
+    zeros = _kor_mask64(zeros, _mm512_testn_epi8_mask(v, v));
+  }
+  bool zeroInTail = false;
+  units += CountScalar(s + i, n - i, zeroByte ? &zeroInTail : nullptr);
+  if (zeroByte) *zeroByte = _cvtmask64_u64(zeros) || zeroInTail;
+  return units;
+}
+
+#endif  // KF_UTF8_AVX512
+
 Utf8Path BestPath() {
-  static const Utf8Path best = Utf8PathAvailable(Utf8Path::kAvx2)   ? Utf8Path::kAvx2
+  static const Utf8Path best = Utf8PathAvailable(Utf8Path::kAvx512) ? Utf8Path::kAvx512
+                               : Utf8PathAvailable(Utf8Path::kAvx2) ? Utf8Path::kAvx2
                                : Utf8PathAvailable(Utf8Path::kSse2) ? Utf8Path::kSse2
                                                                     : Utf8Path::kScalar;
   return best;
@@ -236,6 +370,13 @@ bool Utf8PathAvailable(Utf8Path path) {
       __builtin_cpu_init();
       return __builtin_cpu_supports("avx2");
 #endif
+#if KF_UTF8_AVX512
+    case Utf8Path::kAvx512:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+             __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
+#endif
     default:
       return false;
   }
@@ -243,6 +384,10 @@ bool Utf8PathAvailable(Utf8Path path) {
 
 size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out) {
   switch (path) {
+#if KF_UTF8_AVX512
+    case Utf8Path::kAvx512:
+      return WidenAvx512(s, n, out);
+#endif
 #if KF_UTF8_X86
     case Utf8Path::kAvx2:
       return WidenAvx2(s, n, out);
@@ -258,20 +403,24 @@ size_t WidenUtf8(const unsigned char* s, size_t n, char16_t* out) {
   return WidenUtf8(BestPath(), s, n, out);
 }
 
-size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n) {
+size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n, bool* zeroByte) {
   switch (path) {
+#if KF_UTF8_AVX512
+    case Utf8Path::kAvx512:
+      return CountAvx512(s, n, zeroByte);
+#endif
 #if KF_UTF8_X86
-    case Utf8Path::kAvx2:  // counting is bound by memory: wider vectors gain nothing
+    case Utf8Path::kAvx2:  // counting is bound by memory: 256-bit vectors gain nothing
     case Utf8Path::kSse2:
-      return CountSse2(s, n);
+      return CountSse2(s, n, zeroByte);
 #endif
     default:
-      return CountScalar(s, n);
+      return CountScalar(s, n, zeroByte);
   }
 }
 
-size_t CountUtf8Units(const unsigned char* s, size_t n) {
-  return CountUtf8Units(BestPath(), s, n);
+size_t CountUtf8Units(const unsigned char* s, size_t n, bool* zeroByte) {
+  return CountUtf8Units(BestPath(), s, n, zeroByte);
 }
 
 }  // namespace plat

@@ -12,7 +12,7 @@ namespace plat {
 size_t DecodeUtf8Sequence(const unsigned char* s, size_t n, unsigned& codePoint);
 
 // Ways of widening, for tests that hold each one to the same results.
-enum class Utf8Path { kScalar, kSse2, kAvx2 };
+enum class Utf8Path { kScalar, kSse2, kAvx2, kAvx512 };
 // True when this build and this processor can run `path`.
 bool Utf8PathAvailable(Utf8Path path);
 
@@ -24,8 +24,9 @@ size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out)
 
 // The units WidenUtf8 gives for text that is all UTF-8, counted a vector at a time: bytes that
 // are not continuation bytes, plus one for each 4-byte sequence. Text that is not UTF-8 may
-// widen to another count.
-size_t CountUtf8Units(const unsigned char* s, size_t n);
-size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n);
+// widen to another count. The same pass sets `*zeroByte` (when given) to whether a 0 byte is
+// among the n.
+size_t CountUtf8Units(const unsigned char* s, size_t n, bool* zeroByte = nullptr);
+size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n, bool* zeroByte = nullptr);
 
 }  // namespace plat

@@ -61,27 +61,38 @@ size_t RemoveNulls(char16_t* units, size_t count) {
 
 constexpr int kCodePageUtf8 = 65001;
 
-// Widens UTF-8 into `text`, which is written once, at its size: the units are counted a vector
-// at a time, then the text is widened through a small buffer that stays in the cache (so it is
-// not zero-filled first). Pieces never end inside a character: they end before a byte that is
-// not a continuation byte, or after three continuation bytes in a row, which no sequence can
-// still be waiting for. Bytes that are not UTF-8 may widen to another count than the one
-// reserved; the text is then fitted to what came out.
-void WidenUtf8Text(const unsigned char* bytes, size_t length, std::u16string& text) {
+// Widens UTF-8 into `text`, sized once to `count` units (as counted by CountUtf8Units) and
+// widened in place, piece by piece, while the room left holds as many units as the piece has
+// bytes (as far as the vector paths may write); the last pieces go through a small buffer. (Sized
+// first, the text is zero-filled before it is written; measured, that is still faster than
+// widening everything through the buffer and copying it.) Pieces never end inside a character:
+// they end before a byte that is not a continuation byte, or after three continuation bytes in a
+// row, which no sequence can still be waiting for. Bytes that are not UTF-8 may widen to another
+// count than the one counted; the text is then fitted to what came out.
+void WidenUtf8Text(const unsigned char* bytes, size_t length, size_t count, std::u16string& text) {
   constexpr size_t kPiece = 8192;
   char16_t buffer[kPiece];
-  const size_t count = plat::CountUtf8Units(bytes, length);
-  text.reserve(count);
+  text.resize(count);
+  size_t units = 0;
   for (size_t at = 0; at < length;) {
     const size_t limit = std::min(length, at + kPiece);
     auto continues = [&](size_t i) { return i < length && (bytes[i] & 0xC0) == 0x80; };
     size_t end = limit;
     for (int back = 0; back < 3 && continues(end); ++back) --end;
     if (continues(end)) end = limit;
-    text.append(buffer, plat::WidenUtf8(bytes + at, end - at, buffer));
+    const size_t piece = end - at;
+    if (units <= count && count - units >= piece) {
+      units += plat::WidenUtf8(bytes + at, piece, text.data() + units);
+    } else {
+      const size_t widened = plat::WidenUtf8(bytes + at, piece, buffer);
+      if (text.size() < units + widened) text.resize(units + widened);
+      std::copy(buffer, buffer + widened, text.data() + units);
+      units += widened;
+    }
     at = end;
   }
-  if (text.size() != count) text.shrink_to_fit();
+  text.resize(units);
+  if (units != count) text.shrink_to_fit();
 }
 
 }  // namespace
@@ -224,11 +235,15 @@ bool CXmlFile::ReadText(std::u16string& text) {
     return true;
   }
   // The file's bytes where they lie when it can be mapped and holds no 0 byte to remove, else a
-  // copy read from it.
+  // copy read from it. The pass that looks for 0 bytes also counts the units of UTF-8 text.
   plat::FileView view;
   std::unique_ptr<unsigned char[]> copy;
   const unsigned char* bytes = nullptr;
-  if (view.Map(m_file, fileLength) && !std::memchr(view.Data() + position, 0, bytesToRead)) {
+  size_t utf8Units = 0;
+  bool zeroByte = true;
+  if (view.Map(m_file, fileLength))
+    utf8Units = plat::CountUtf8Units(view.Data() + position, bytesToRead, &zeroByte);
+  if (!zeroByte) {
     bytes = view.Data() + position;
     units = bytesToRead;
     Consumed();
@@ -236,6 +251,7 @@ bool CXmlFile::ReadText(std::u16string& text) {
     copy.reset(new unsigned char[bytesToRead]);
     if (!ReadChunk(copy.get(), units)) return false;
     bytes = copy.get();
+    utf8Units = plat::CountUtf8Units(bytes, units);
   }
   if (encoding.empty()) {
     if (IsValidUtf8(bytes, units)) {
@@ -247,7 +263,7 @@ bool CXmlFile::ReadText(std::u16string& text) {
   // Count first, then convert into a buffer of exactly that size.
   CTextConverter converter(encoding.c_str(), bytes, units);
   if (converter.SourceCodePage() == kCodePageUtf8) {
-    WidenUtf8Text(bytes, units, text);
+    WidenUtf8Text(bytes, units, utf8Units, text);
   } else {
     const size_t count = converter.Convert(nullptr, 0, u"UTF-16");
     text.resize(count);

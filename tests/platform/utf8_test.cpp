@@ -1,5 +1,6 @@
-// UTF-8 widening: each path (scalar, SSE2, AVX2 where the processor has them) gives the same
-// units, at every position of a vector; bytes that are not UTF-8 become U+FFFD one by one.
+// UTF-8 widening: each path (scalar, SSE2, AVX2, AVX-512 where the processor has them) gives the
+// same units, at every position of a vector; bytes that are not UTF-8 become U+FFFD one by one.
+// The count notes 0 bytes wherever they are.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,8 +13,8 @@ namespace {
 
 std::vector<plat::Utf8Path> AvailablePaths() {
   std::vector<plat::Utf8Path> paths;
-  for (plat::Utf8Path path :
-       {plat::Utf8Path::kScalar, plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2})
+  for (plat::Utf8Path path : {plat::Utf8Path::kScalar, plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2,
+                              plat::Utf8Path::kAvx512})
     if (plat::Utf8PathAvailable(path)) paths.push_back(path);
   return paths;
 }
@@ -33,17 +34,22 @@ TEST(Utf8Widening, DecodesAtEveryPositionOfAVector) {
   } cases[] = {
       {"\xE7\xAC\xAC\xE4\xB8\x80", u"第一", true},
       {"\xC3\xA9z\xDF\xBF", u"\u00E9z\u07FF", true},
+      {"\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF",
+       u"\u0080\u0800\uD7FF\uE000\uFFFF", true},  // the edges of the 2- and 3-byte ranges
       {"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", u"\xD83D\xDE00\xDBFF\xDFFF", true},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
       {"\x80", u"\uFFFD", false},
       {"\xC0\x80\xC1\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},  // overlong
       {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD", false},            // overlong
+      {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD", false},            // overlong
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},            // surrogate
       {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},  // past U+10FFFF
       {"\xE7\xAC"
        "a\xE7",
        u"\uFFFD\uFFFDa\uFFFD", false},  // cut short
       {"\xF5\xFF\xFE", u"\uFFFD\uFFFD\uFFFD", false},
+      {"\xC3\xA9\xA9\xE4\xB8\x80\x80", u"\u00E9\uFFFD\u4E00\uFFFD", false},  // one too many
+      {"\xC3\xC3\xA9\xE4\xB8\xE4\xB8\x80", u"\uFFFD\u00E9\uFFFD\uFFFD\u4E00", false},
   };
   const std::vector<plat::Utf8Path> paths = AvailablePaths();
   for (const auto& c : cases) {
@@ -55,11 +61,13 @@ TEST(Utf8Widening, DecodesAtEveryPositionOfAVector) {
         SCOPED_TRACE(testing::Message() << "path " << int(path) << ", pad " << pad << ", case "
                                         << testing::PrintToString(c.bytes));
         ASSERT_EQ(Widen(path, bytes), text);
+        bool zeroByte = false;
+        const size_t units = plat::CountUtf8Units(
+            path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &zeroByte);
         if (c.valid) {
-          ASSERT_EQ(plat::CountUtf8Units(path, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         bytes.size()),
-                    text.size());
+          ASSERT_EQ(units, text.size());
         }
+        ASSERT_EQ(zeroByte, bytes.find('\0') != std::string::npos);
       }
     }
   }

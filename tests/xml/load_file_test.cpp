@@ -183,13 +183,15 @@ TEST_F(LoadFileTest, FallsBackToTheSystemCodePage) {
 TEST_F(LoadFileTest, LongUtf8TextConvertsAsAWhole) {
   static const char* const kParts[] = {"a",    "\xE7\xAC\xAC", "\xF0\x9F\x98\x80", "\xC3\xA9",
                                        "\x80", "\xE7\xAC",     "\xF0\x9F",         "\xFF"};
-  for (int seed = 0; seed <= 3; ++seed) {
+  for (int seed = 0; seed <= 4; ++seed) {
     SCOPED_TRACE(seed);
     // Seed 0: a character followed by stray continuation bytes across the first piece's edge
-    // (8192 bytes); the others: mostly valid text, seed 3 with broken sequences mixed in.
+    // (8192 bytes); 1-3: mostly valid text, seed 3 with broken sequences mixed in; 4: stray
+    // continuation bytes, which widen to far more units than the count of valid text gives.
     std::string bytes = "<" + std::string(8187, 'a') + "\xE7\xAC\xAC\x80\x80\x80\x80\x80";
+    if (seed == 4) bytes += std::string(30000, '\x80');
     unsigned state = static_cast<unsigned>(seed);
-    while (seed && bytes.size() < 40000) {
+    while (seed && seed < 4 && bytes.size() < 40000) {
       state = state * 1103515245u + 12345u;
       bytes += kParts[(state >> 16) % (seed == 3 ? 8 : 4)];
     }
