@@ -2,7 +2,7 @@
 # The key, configuration and host tests as a Windows program (x86_64 build) under wine64, with
 # the Chinese system code page: the module loaded as a DLL, the file save through ReplaceFileW,
 # TinyXML cross-built from Debian's source. Then the keyforge tool of the same build: file names
-# and texts beyond the system code page, raw output (tests/tool/wine/windows_tool.sh).
+# and texts beyond the system code page, raw output, a console (tests/tool/wine/windows_tool.sh).
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../lib/build.sh"

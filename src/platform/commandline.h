@@ -1,6 +1,7 @@
 // What a command-line program gets from its system: its arguments as UTF-8 whatever the system
-// code page, and a console that shows UTF-8 text as the characters it spells.
+// code page, a console that shows UTF-8 text as the characters it spells, and binary output.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,21 @@ std::string ArgumentToUtf8(const std::u16string& argument);
 // 0x0A byte written becomes 0x0D 0x0A. Elsewhere output is bytes already.
 void BinaryStandardOutput();
 
-// While it lives, text written to standard output and standard error that is a console shows
-// as UTF-8 (Windows: the console's output code page is UTF-8 meanwhile, then the one before
-// again, also when Ctrl+C or closing the console ends the program). Output into a pipe or a
-// file is never touched: it holds the bytes as written.
+// While it lives, std::cout and std::cerr show UTF-8 text on a console as the characters it
+// spells. Windows: where one of them is a console, its text goes to the console as UTF-16
+// (WriteConsoleW), so neither the console's code page nor the C runtime's conversions touch it
+// and the console's settings stay as they are; a character cut between two writes is put
+// together first. Output into a pipe or a file is never touched: it holds the bytes as written.
 class Utf8Console {
  public:
   Utf8Console();
   ~Utf8Console();
   Utf8Console(const Utf8Console&) = delete;
   Utf8Console& operator=(const Utf8Console&) = delete;
+
+ private:
+  struct Streams;
+  std::unique_ptr<Streams> m_streams;
 };
 
 }  // namespace plat

@@ -10,6 +10,8 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 
 void BinaryStandardOutput() {}
 
+struct Utf8Console::Streams {};
+
 Utf8Console::Utf8Console() = default;
 Utf8Console::~Utf8Console() = default;
 

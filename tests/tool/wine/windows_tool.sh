@@ -1,6 +1,6 @@
 # The Windows tool on what the system gives it: names and texts that the system code page cannot
 # spell must reach it as the characters typed, the files it opens or writes by name must be the
-# ones named, and binary output must leave it byte for byte. Sourced by a stage that has started
+# ones named, binary output must leave it byte for byte, and a console must show its UTF-8 text. Sourced by a stage that has started
 # Wine (kf_wine_use, kf_wine_start) on the x86_64 build; kf_windows_tool_tests returns non-zero
 # when a case fails.
 
@@ -80,6 +80,20 @@ kf_windows_tool_tests() {
     echo "ok: table --raw writes the 1150 bytes as they are"
   else
     echo "FAILED: table --raw wrote $size bytes (exit $kf_code), not the 1150 of the table"
+    kf_failed=1
+  fi
+
+  # On a console (a terminal that script(1) gives Wine): the Chinese texts as characters, not
+  # their UTF-8 bytes one by one; the terminal's escape sequences and carriage returns removed.
+  local shown=$kf_names/console
+  (cd "$KF_WINE_TREE" && LC_ALL=zh_CN.UTF-8 timeout 60 script -qec \
+    "$(printf '%q ' "${KF_WINE[@]}" keyforge.exe show "Z:$plain")" /dev/null \
+    </dev/null >"$shown.raw" 2>&1) || true
+  sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$shown.raw" | tr -d '\r' >"$shown"
+  if grep -qF '第一套方案' "$shown" && grep -qF "0: \"集合！\"" "$shown"; then
+    echo "ok: show on a console writes the Chinese texts as characters"
+  else
+    echo "FAILED: show on a console: $(grep -m1 -i 'current scheme' "$shown")"
     kf_failed=1
   fi
   return "$kf_failed"
