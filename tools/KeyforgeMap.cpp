@@ -3,7 +3,6 @@
 // the SVG renderer of the platform (RenderSvgToPng).
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -450,9 +449,8 @@ int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out)
   std::string error;
   if (png) {
     if (!RenderSvgToPng(svg, output, error)) return Fail(kExitUsage, output, error);
-  } else {
-    std::ofstream stream(output, std::ios::binary);
-    if (!(stream << svg).flush()) return Fail(kExitUsage, output, "cannot write");
+  } else if (const std::string fault = WriteNamedFile(output, svg); !fault.empty()) {
+    return Fail(kExitUsage, output, fault);
   }
   return kExitDone;
 }

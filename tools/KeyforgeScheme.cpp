@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "KeyforgeGuard.h"
@@ -391,9 +389,8 @@ int ExportCommand(const ConfigFile& file, int argc, char** argv, std::ostream& o
     out << text;
     return kExitDone;
   }
-  std::ofstream stream(output, std::ios::binary);
-  if (!(stream << text).flush()) return Fail(kExitUsage, output, "cannot write");
-  return kExitDone;
+  const std::string fault = WriteNamedFile(output, text);
+  return fault.empty() ? kExitDone : Fail(kExitUsage, output, fault);
 }
 
 int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
@@ -414,10 +411,10 @@ int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   }
   if (scheme < 0 || input.empty())
     return Fail(kExitUsage, "", "import FILE --scheme N IN.json [--partial]");
-  std::ifstream stream(input, std::ios::binary);
-  std::stringstream text;
-  if (!stream || !(text << stream.rdbuf())) return Fail(kExitUsage, input, "cannot read");
-  const Json j = Json::parse(text.str(), nullptr, false);
+  std::string text;
+  if (const std::string fault = ReadNamedFile(input, text); !fault.empty())
+    return Fail(kExitUsage, input, fault);
+  const Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) return Fail(kExitUsage, input, "not JSON");
   SchemeValues values;
   SchemeReader reader;

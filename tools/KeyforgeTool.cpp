@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <memory>
 
 #include "KeyforgeJson.h"
 #include "config/KeyConfigFields.h"
 #include "host/KeyforgeHelperApp.h"
 #include "keys/KeyText.h"
+#include "platform/file.h"
 #include "platform/resource.h"
 #include "resource.h"
 #include "ui/KeySlots.h"
@@ -134,4 +136,37 @@ bool ExactWide(const std::string& utf8, std::u16string& wide) {
 
 void WriteJson(const Json& value, std::ostream& out) {
   out << value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+}
+
+namespace {
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Null when the name is not UTF-8 (`fault` says so) or the file does not open.
+FileHandle OpenNamed(const std::string& utf8Name, const char* mode, std::string& fault) {
+  std::u16string wide;
+  if (!ExactWide(utf8Name, wide)) fault = NameFault(utf8Name);
+  return FileHandle(fault.empty() ? plat::OpenFileW(wide.c_str(), mode) : nullptr, &std::fclose);
+}
+
+}  // namespace
+
+std::string ReadNamedFile(const std::string& utf8Name, std::string& bytes) {
+  std::string fault;
+  const FileHandle file = OpenNamed(utf8Name, "rb", fault);
+  if (!file) return fault.empty() ? "cannot read" : fault;
+  bytes.clear();
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
+  return std::ferror(file.get()) ? "cannot read" : "";
+}
+
+std::string WriteNamedFile(const std::string& utf8Name, const std::string& bytes) {
+  std::string fault;
+  FileHandle file = OpenNamed(utf8Name, "wb", fault);
+  if (!file) return fault.empty() ? "cannot write" : fault;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  // Closing flushes: a full disk may show only here.
+  return written && std::fclose(file.release()) == 0 ? "" : "cannot write";
 }

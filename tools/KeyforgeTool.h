@@ -63,6 +63,12 @@ size_t Utf8CharLength(const std::string& text, size_t at);
 // UTF-16 name could spell (its bytes would be replaced and could name another file).
 bool ExactWide(const std::string& utf8, std::u16string& wide);
 
+// The whole contents of the file named `utf8Name` read into `bytes`, or `bytes` written as its
+// new contents. The file is opened by its UTF-16 name, the only spelling that reaches every
+// name on Windows. Empty on success; else why not.
+std::string ReadNamedFile(const std::string& utf8Name, std::string& bytes);
+std::string WriteNamedFile(const std::string& utf8Name, const std::string& bytes);
+
 // The commands. Each returns its exit code.
 int ShowCommand(const ConfigFile& file, std::ostream& out);
 int JsonCommand(const ConfigFile& file, std::ostream& out);

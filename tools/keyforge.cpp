@@ -1,5 +1,4 @@
 // keyforge: the command-line tool for the people who look after users' key configuration files.
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "KeyforgeMap.h"
 #include "KeyforgeTool.h"
 #include "keys/KeyText.h"
+#include "platform/commandline.h"
 #include "platform/module.h"
 
 namespace {
@@ -98,20 +98,25 @@ std::string DefaultModulePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const plat::Utf8Console console;
+  // The arguments as UTF-8 (on Windows not argv, which holds the system code page); the
+  // commands take them as C strings.
+  std::vector<std::string> arguments = plat::CommandLineArguments(argc, argv);
   std::vector<char*> args;
   std::string modulePath;
   bool raw = false;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
       return kExitDone;
     }
-    if (!std::strcmp(argv[i], "--module") && i + 1 < argc) {
-      modulePath = argv[++i];
-    } else if (!std::strcmp(argv[i], "--raw")) {
+    if (arg == "--module" && i + 1 < arguments.size()) {
+      modulePath = arguments[++i];
+    } else if (arg == "--raw") {
       raw = true;
     } else {
-      args.push_back(argv[i]);
+      args.push_back(arguments[i].data());
     }
   }
   if (args.size() < 2) {
@@ -124,6 +129,8 @@ int main(int argc, char** argv) {
   const std::string path = args[1];
   std::u16string widePath;
   if (!ExactWide(path, widePath)) return Fail(kExitUsage, path, NameFault(path));
+  // The raw key table goes out byte for byte.
+  if (raw) plat::BinaryStandardOutput();
   if (command == "table")
     return args.size() == 2
                ? TableCommand(path, modulePath.empty() ? DefaultModulePath() : modulePath, raw,

@@ -123,6 +123,31 @@ TEST_F(KeyforgeScheme, ImportRefusesKeysWithTheirReasons) {
   EXPECT_EQ(Keyforge("export " + file).code, 2);
 }
 
+// -o writes exactly what standard output would get, to the very name given; a name that is not
+// UTF-8 or a folder that does not exist is a usage error that writes nothing.
+TEST_F(KeyforgeScheme, OutputFileIsTheOneNamed) {
+  const std::string file = Save(FullConfig(), "keys.xml");
+  const struct {
+    std::string command, suffix;
+  } cases[] = {{"export " + file + " --scheme 1", ".json"}, {"map " + file, ".svg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string out = folder_.File("方案 1" + c.suffix);
+    ASSERT_EQ(Keyforge(c.command + " -o '" + out + "'").code, 0);
+    EXPECT_EQ(TempFolder::Read(out), Keyforge(c.command).out);
+    std::filesystem::remove(std::filesystem::u8path(out));
+
+    const ToolRun notUtf8 =
+        Keyforge(c.command + " -o " + folder_.path().string() + "/\xff" + c.suffix);
+    EXPECT_EQ(notUtf8.code, 2);
+    EXPECT_NE(notUtf8.err.find("not valid UTF-8"), std::string::npos) << notUtf8.err;
+    const ToolRun noFolder = Keyforge(c.command + " -o " + folder_.File("none/x" + c.suffix));
+    EXPECT_EQ(noFolder.code, 2);
+    EXPECT_NE(noFolder.err.find("cannot write"), std::string::npos) << noFolder.err;
+    EXPECT_EQ(folder_.Listing(), "keys.xml ");
+  }
+}
+
 // The keys of the picture and the labels they carry.
 struct PictureKey {
   std::string classes;

@@ -1,0 +1,100 @@
+# The Windows tool on what the system gives it: names and texts that the system code page cannot
+# spell must reach it as the characters typed, the files it opens or writes by name must be the
+# ones named, binary output must leave it byte for byte, and a console must show its UTF-8 text. Sourced by a stage that has started
+# Wine (kf_wine_use, kf_wine_start) on the x86_64 build; kf_windows_tool_tests returns non-zero
+# when a case fails.
+
+# kf_tool_in LOCALE ARGS...: keyforge.exe under a Wine process of that Unix locale (its system
+# code page: zh_CN.UTF-8 936, en_US.UTF-8 1252); the exit code in $kf_code, output in files.
+kf_tool_in() {
+  local locale=$1
+  shift
+  kf_code=0
+  (cd "$KF_WINE_TREE" && LC_ALL=$locale exec "${KF_WINE[@]}" keyforge.exe "$@" \
+    >"$kf_names/out" 2>"$kf_names/err" </dev/null) || kf_code=$?
+}
+
+# kf_expect WHAT CODE [TEXT]: the last run ended with CODE and its output holds TEXT.
+kf_expect() {
+  local what=$1 code=$2 text=${3:-}
+  if [[ $kf_code -eq $code ]] && { [[ -z $text ]] || grep -qF -- "$text" "$kf_names/out" "$kf_names/err"; }; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what (exit $kf_code, expected $code${text:+ and \"$text\"})"
+    sed 's/^/  | /' "$kf_names/err" | head -n 5
+    kf_failed=1
+  fi
+}
+
+kf_windows_tool_tests() {
+  kf_names=$KF_WINE_TREE/windows-tool
+  kf_failed=0
+  rm -rf "$kf_names"
+  mkdir -p "$kf_names/玩家目录"
+  # A folder and file name of the Chinese code page, a JSON name and a chat text beyond it.
+  local config=$kf_names/玩家目录/键位.xml json=$kf_names/玩家目录/方案😀.json
+  local plain=$kf_names/plain.xml chat='你好😀'
+  cp "$KF_ROOT/examples/player-letters.xml" "$config"
+  cp "$KF_ROOT/examples/player-letters.xml" "$plain"
+  local locale=$KF_WINE_DIR/locale
+  [[ -d $locale/en_US.UTF-8 ]] || localedef -i en_US -f UTF-8 "$locale/en_US.UTF-8" 2>/dev/null || true
+
+  kf_tool_in zh_CN.UTF-8 show "Z:$config"
+  kf_expect "show a file in a Chinese folder (code page 936)" 0 "集合！"
+  kf_tool_in zh_CN.UTF-8 set "Z:$config" --scheme 1 chat 2 "$chat"
+  kf_expect "set a chat text beyond code page 936" 0
+  kf_tool_in zh_CN.UTF-8 export "Z:$config" --scheme 1 -o "Z:$json"
+  kf_expect "export -o to a name beyond code page 936" 0
+  if [[ -f $json ]] && grep -qF "$chat" "$json"; then
+    echo "ok: the export is in the file named, with the chat text as typed"
+  else
+    echo "FAILED: no $json with \"$chat\" in it: $(ls "$kf_names/玩家目录" | tr '\n' ' ')"
+    kf_failed=1
+  fi
+  kf_tool_in zh_CN.UTF-8 import "Z:$config" --scheme 0 "Z:$json"
+  kf_expect "import from that name" 0
+  kf_tool_in zh_CN.UTF-8 show "Z:$config"
+  if [[ $kf_code -eq 0 && $(grep -cF "$chat" "$kf_names/out") -eq 2 ]]; then
+    echo "ok: show writes the chat text of both schemes as UTF-8"
+  else
+    echo "FAILED: show does not give \"$chat\" for schemes 0 and 1 (exit $kf_code)"
+    kf_failed=1
+  fi
+
+  # A Western system code page: the texts still arrive whole; a file name that this code page
+  # cannot spell is refused as the module would refuse it, not opened as another file.
+  kf_tool_in en_US.UTF-8 set "Z:$plain" chat 3 "$chat"
+  kf_expect "set a Chinese chat text (code page 1252)" 0
+  kf_tool_in en_US.UTF-8 show "Z:$plain"
+  kf_expect "show gives it back" 0 "$chat"
+  kf_tool_in en_US.UTF-8 show "Z:$config"
+  kf_expect "a Chinese file name is refused for what it is (code page 1252)" 2 "system code page"
+
+  # The raw key table holds the messages as they are: a line feed in one stays one byte.
+  local feed=$kf_names/line-feed.xml
+  sed 's|<Chat id="0">[^<]*</Chat>|<Chat id="0">a\&#10;b</Chat>|' "$KF_ROOT/examples/player-letters.xml" >"$feed"
+  kf_tool_in zh_CN.UTF-8 table "Z:$feed" --raw
+  local size
+  size=$(stat -c %s "$kf_names/out")
+  if [[ $kf_code -eq 0 && $size -eq 1150 ]]; then
+    echo "ok: table --raw writes the 1150 bytes as they are"
+  else
+    echo "FAILED: table --raw wrote $size bytes (exit $kf_code), not the 1150 of the table"
+    kf_failed=1
+  fi
+
+  # On a console (a terminal that script(1) gives Wine): the Chinese texts as characters, not
+  # their UTF-8 bytes one by one; the terminal's escape sequences and carriage returns removed.
+  local shown=$kf_names/console
+  (cd "$KF_WINE_TREE" && LC_ALL=zh_CN.UTF-8 timeout 60 script -qec \
+    "$(printf '%q ' "${KF_WINE[@]}" keyforge.exe show "Z:$plain")" /dev/null \
+    </dev/null >"$shown.raw" 2>&1) || true
+  sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$shown.raw" | tr -d '\r' >"$shown"
+  if grep -qF '第一套方案' "$shown" && grep -qF "0: \"集合！\"" "$shown"; then
+    echo "ok: show on a console writes the Chinese texts as characters"
+  else
+    echo "FAILED: show on a console: $(grep -m1 -i 'current scheme' "$shown")"
+    kf_failed=1
+  fi
+  return "$kf_failed"
+}
