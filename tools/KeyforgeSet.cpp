@@ -173,7 +173,7 @@ bool Change::Mouse(const std::vector<std::string>& a) {
   if (slot < 0 &&
       !Slot(a[1], CKeyConfig::kMouseSlots, slot, "mouse (or wheelup, middle, wheeldown)"))
     return false;
-  return BindKey(a[2], std::string("mouse key ") + kMouseSlotNames[slot],
+  return BindKey(a[2], std::string("mouse key ") + kMouseSlotEnglish[slot],
                  [&](KeyValue k, bool v) { return m_config.SetMouseKey(m_nScheme, slot, k, v); });
 }
 

@@ -73,7 +73,7 @@ void Annotate(const unsigned char* t, std::ostream& out) {
     offset += text.size() + 1;
   }
   for (int i = 0; i < 3; ++i)
-    KeyRow(out, t, kMouseKeys + 2 * i, std::string("mouse ") + kMouseSlotNames[i]);
+    KeyRow(out, t, kMouseKeys + 2 * i, std::string("mouse ") + kMouseSlotEnglish[i]);
   KeyRow(out, t, kWinLockMouse, "toggle WinLockMouse");
   KeyRow(out, t, kHotkeyContrl, "toggle HotkeyContrl");
   KeyRow(out, t, kQuickChatKey, "toggle QuickChatKey");

@@ -14,12 +14,6 @@
 #include "resource.h"
 #include "ui/KeySlots.h"
 
-const char* const kToggleWords[kToggleCount] = {"own health bars", "enemy health bars",
-                                                "remapping on/off", "mouse lock in window mode",
-                                                "quick chat"};
-const char* const kMouseSlotNames[CKeyConfig::kMouseSlots] = {"wheel up", "middle button",
-                                                              "wheel down"};
-
 ConfigFile::ConfigFile(const std::string& utf8Path) : path(utf8Path) {
   std::u16string wide;
   nameOk = ExactWide(utf8Path, wide) && ConvertConfigPath(wide, name);

@@ -34,9 +34,6 @@ std::string NameFault(const std::string& utf8Path);
 
 // "Q", "CTRL + Alt + Q", "-" for no key, "CTRL + (code 0x7C)" for a key without a name.
 std::string KeyLabel(uint32_t key);
-// What each toggle hotkey switches, in the order of kToggleFields.
-extern const char* const kToggleWords[kToggleCount];
-extern const char* const kMouseSlotNames[CKeyConfig::kMouseSlots];
 // Texts of the settings dialog, from the resource library in the lang folder beside this tool
 // (as the module finds it): the check box label of row `option` of kOptionFields, and the name
 // of scheme 0 to 2. Empty when the library is not there.

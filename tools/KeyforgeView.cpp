@@ -54,7 +54,8 @@ void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
       out << "  " << KeyLabel(static_cast<uint32_t>(slotVk) << 8) << ": " << KeyLabel(key);
   out << "\n  Mouse keys:";
   for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
-    if (c.GetMouseKey(s, slot, key)) out << "  " << kMouseSlotNames[slot] << ": " << KeyLabel(key);
+    if (c.GetMouseKey(s, slot, key))
+      out << "  " << kMouseSlotEnglish[slot] << ": " << KeyLabel(key);
   out << "\n  Free remaps:";
   uint32_t pair;
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot)
@@ -70,7 +71,7 @@ void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
   out << "  Keypad preset: " << PresetText(c, s) << "\n";
   out << "  Toggle hotkeys:\n";
   for (size_t i = 0; i < kToggleCount; ++i)
-    out << "    " << kToggleFields[i].element << " (" << kToggleWords[i]
+    out << "    " << kToggleFields[i].element << " (" << kToggleFields[i].english
         << "): " << KeyLabel((c.*kToggleFields[i].field)[s]) << "\n";
   out << "  Quick-chat keys: " << ChatSetText(c, s) << "\n";
   out << "  Quick-chat messages:\n";

@@ -28,6 +28,7 @@ inline constexpr size_t kOptionCount = std::size(kOptionFields);
 
 struct ToggleField {
   const char* element;  // element name in the file, also the short name
+  const char* english;  // what it switches, in the tool's words
   KeyValue (CKeyConfig::*field)[CKeyConfig::kSchemes];
   bool (CKeyConfig::*set)(int, KeyValue, bool);
   size_t tableOffset;  // its key field in the runtime key table
@@ -36,15 +37,19 @@ struct ToggleField {
 
 // In the order of the toggle uses of KeyUse (ShowFBlood to QuickChatKey).
 inline constexpr ToggleField kToggleFields[] = {
-    {"ShowFBlood", &CKeyConfig::m_wShowFBloodKey, &CKeyConfig::SetShowFBloodKey,
+    {"ShowFBlood", "own health bars", &CKeyConfig::m_wShowFBloodKey, &CKeyConfig::SetShowFBloodKey,
      keytable::kShowFBlood, KeyUse::ShowFBlood},
-    {"ShowEBlood", &CKeyConfig::m_wShowEBloodKey, &CKeyConfig::SetShowEBloodKey,
-     keytable::kShowEBlood, KeyUse::ShowEBlood},
-    {"HotkeyContrl", &CKeyConfig::m_wHotkeyContrlKey, &CKeyConfig::SetHotkeyContrlKey,
-     keytable::kHotkeyContrl, KeyUse::HotkeyContrl},
-    {"WinLockMouse", &CKeyConfig::m_wWinLockMouseKey, &CKeyConfig::SetWinLockMouseKey,
-     keytable::kWinLockMouse, KeyUse::WinLockMouse},
-    {"QuickChatKey", &CKeyConfig::m_wQuickChatKey, &CKeyConfig::SetQuickChatKey,
+    {"ShowEBlood", "enemy health bars", &CKeyConfig::m_wShowEBloodKey,
+     &CKeyConfig::SetShowEBloodKey, keytable::kShowEBlood, KeyUse::ShowEBlood},
+    {"HotkeyContrl", "remapping on/off", &CKeyConfig::m_wHotkeyContrlKey,
+     &CKeyConfig::SetHotkeyContrlKey, keytable::kHotkeyContrl, KeyUse::HotkeyContrl},
+    {"WinLockMouse", "mouse lock in window mode", &CKeyConfig::m_wWinLockMouseKey,
+     &CKeyConfig::SetWinLockMouseKey, keytable::kWinLockMouse, KeyUse::WinLockMouse},
+    {"QuickChatKey", "quick chat", &CKeyConfig::m_wQuickChatKey, &CKeyConfig::SetQuickChatKey,
      keytable::kQuickChatKey, KeyUse::QuickChatKey},
 };
 inline constexpr size_t kToggleCount = std::size(kToggleFields);
+
+// The mouse slots (wheel up, middle button, wheel down) in the tool's words.
+inline constexpr const char* kMouseSlotEnglish[CKeyConfig::kMouseSlots] = {
+    "wheel up", "middle button", "wheel down"};

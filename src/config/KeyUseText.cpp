@@ -1,5 +1,8 @@
 #include "config/KeyUseText.h"
 
+#include <iterator>
+
+#include "config/KeyConfigFields.h"
 #include "keys/KeyText.h"
 #include "resource.h"
 
@@ -39,33 +42,25 @@ KeyUseText DescribeKeyUse(const CKeyConfig& config, int scheme, const KeyConflic
     case KeyUse::ComboKeyD:
       return {IDS_USE_COMBO, "already the combination key (Key_D)", -1, {}};
     case KeyUse::ShowFBlood:
-      return {
-          IDS_USE_SHOW_FBLOOD, "already the toggle hotkey ShowFBlood (own health bars)", -1, {}};
     case KeyUse::ShowEBlood:
-      return {
-          IDS_USE_SHOW_EBLOOD, "already the toggle hotkey ShowEBlood (enemy health bars)", -1, {}};
     case KeyUse::HotkeyContrl:
-      return {IDS_USE_HOTKEY_CONTRL,
-              "already the toggle hotkey HotkeyContrl (remapping on/off)",
-              -1,
-              {}};
     case KeyUse::WinLockMouse:
-      return {IDS_USE_WIN_LOCK_MOUSE,
-              "already the toggle hotkey WinLockMouse (mouse lock in window mode)",
-              -1,
-              {}};
-    case KeyUse::QuickChatKey:
-      return {
-          IDS_USE_QUICK_CHAT_KEY, "already the toggle hotkey QuickChatKey (quick chat)", -1, {}};
+    case KeyUse::QuickChatKey: {
+      const unsigned ids[] = {IDS_USE_SHOW_FBLOOD, IDS_USE_SHOW_EBLOOD, IDS_USE_HOTKEY_CONTRL,
+                              IDS_USE_WIN_LOCK_MOUSE, IDS_USE_QUICK_CHAT_KEY};
+      static_assert(std::size(ids) == kToggleCount, "one string per toggle hotkey");
+      const int t = static_cast<int>(conflict.use) - static_cast<int>(KeyUse::ShowFBlood);
+      return {ids[t], "already the toggle hotkey %s", -1,
+              std::string(kToggleFields[t].element) + " (" + kToggleFields[t].english + ")"};
+    }
     case KeyUse::NumComboPreset:
       return {IDS_USE_NUM_COMBO, "one of the keys of keypad preset %d (%s)", slot,
               KeyList(config.m_wNumComboPreset[slot], CKeyConfig::kItemSlots)};
     case KeyUse::MouseKey: {
       const unsigned ids[] = {IDS_USE_WHEEL_UP, IDS_USE_MIDDLE, IDS_USE_WHEEL_DOWN};
-      const char* const names[] = {"wheel up", "middle button", "wheel down"};
       return {ids[slot],
               "already the mouse key %s (a key a mouse slot holds triggers nothing else)", -1,
-              names[slot]};
+              kMouseSlotEnglish[slot]};
     }
     case KeyUse::QuickChatSet: {
       const int s = config.ResolveScheme(scheme);

@@ -10,7 +10,8 @@ struct KeyUseText {
   unsigned stringId;    // the resource string (Chinese)
   const char* english;  // the tool's words
   int slot;             // the slot named by "%d" (counted from 0), -1 when none
-  std::string keys;     // the keys named by "%s", UTF-8 ("NUM7", "Alt + Q, Alt + W, ...")
+  std::string keys;     // what "%s" names, UTF-8: keys ("NUM7", "Alt + Q, Alt + W, ..."), a
+                        // mouse slot or a toggle hotkey
 };
 
 // `conflict` as FindKeyConflict / FindTriggerKey of `scheme` gave it.

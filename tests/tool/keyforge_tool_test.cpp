@@ -349,7 +349,8 @@ TEST_F(KeyforgeTool, RacingSetsAllLand) {
 }
 
 // What set saves loads back as it was set: an Alt+F key beside the Alt+1..8 chat keys stays; a
-// key on a mouse slot is refused for a hero slot, saying so; check names what loads otherwise.
+// key on a mouse slot or a toggle hotkey is refused for a hero slot, saying so; check names what
+// loads otherwise.
 TEST_F(KeyforgeTool, SetKeepsWhatItSavesAndCheckNamesWhatLoadsOtherwise) {
   const std::string file = Example("player-letters.xml");
   ASSERT_EQ(Keyforge("set " + file + " --scheme 2 chatkeys 0").code, 0);
@@ -360,6 +361,12 @@ TEST_F(KeyforgeTool, SetKeepsWhatItSavesAndCheckNamesWhatLoadsOtherwise) {
   const ToolRun refused = Keyforge("set " + file + " --scheme 2 hero 1 F9");
   EXPECT_EQ(refused.code, 1);
   EXPECT_NE(refused.err.find("already the mouse key wheel up"), std::string::npos) << refused.err;
+  ASSERT_EQ(Keyforge("set " + file + " --scheme 2 toggle WinLockMouse F8").code, 0);
+  const ToolRun toggle = Keyforge("set " + file + " --scheme 2 hero 1 F8");
+  EXPECT_EQ(toggle.code, 1);
+  EXPECT_NE(toggle.err.find("already the toggle hotkey WinLockMouse (mouse lock in window mode)"),
+            std::string::npos)
+      << toggle.err;
   const ToolRun chat = Keyforge("set " + file + " chat 0 \"   \"");
   EXPECT_EQ(chat.code, 0) << chat.err;
   EXPECT_EQ(Keyforge("check " + file).code, 0);
