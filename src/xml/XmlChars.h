@@ -36,4 +36,10 @@ inline bool IsTagStart(char16_t c) {
   return c >= 128 || (kTable.cls[c] & kCharTagStart);
 }
 
+// "/>" closes an empty element: c1 and c2 are the two units before the ">" (0 where they would
+// lie before the tag's body), and the "/" must not end a name or an unquoted value.
+inline bool ClosesEmptyElement(char16_t c1, char16_t c2) {
+  return c1 == u'/' && (c2 == 0 || Is(c2, kCharSpace) || c2 == u'"' || c2 == u'\'');
+}
+
 }  // namespace xmlchars

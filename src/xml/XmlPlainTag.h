@@ -45,8 +45,8 @@ inline __attribute__((always_inline)) size_t PlainStartTagEnd(const char16_t* lt
     const uint64_t inside = ParityOf(quotes) ^ parity;
     const uint64_t eqOutside = bits.eq & body & ~inside;
     const uint64_t gtOutside = bits.gt & body & ~inside;
-    // Up to the first ">" outside a value, or the whole window.
-    const uint64_t upTo = gtOutside ? (gtOutside ^ (gtOutside - 1)) : ~uint64_t{0};
+    // Up to the first ">" outside a value, or the whole window when there is none.
+    const uint64_t upTo = gtOutside ^ (gtOutside - 1);
     const uint64_t openers = quotes & inside;
     if ((((eqOutside << 1 | eqCarry) ^ openers) | (bits.odd & body)) & upTo) return 0;
     if (gtOutside) return base + static_cast<size_t>(__builtin_ctzll(gtOutside));
@@ -78,13 +78,13 @@ inline int PlainTag(XmlScanCursor& cursor, XmlScanNode& node, int kind, const ch
   return kind;
 }
 
-// The same rules as Scanner::ScanName, ScanUntilGt, ScanStartTagBody and EndOfTag.
 }  // namespace xmlplain
 
 // The common case of ScanNode at a "<": a complete start or end tag. Fills `node` and the cursor
 // exactly as ScanNode would (the node's error text is left alone: such tags have none) and
 // returns the kind; for any other markup returns kXmlNodeError and changes nothing, and
-// ScanNode must read it. Inline: the parser calls it for nearly every node.
+// ScanNode must read it. The same rules as Scanner::ScanName, ScanUntilGt, ScanStartTagBody and
+// EndOfTag. Inline: the parser calls it for nearly every node.
 inline __attribute__((always_inline)) int ScanPlainTag(XmlScanCursor& cursor, XmlScanNode& node) {
   using namespace xmlplain;
   const char16_t* const end = cursor.text + cursor.length;
@@ -111,11 +111,9 @@ inline __attribute__((always_inline)) int ScanPlainTag(XmlScanCursor& cursor, Xm
   if (!gt) return kXmlNodeError;
   cursor.nameStart = cursor.next + 1;
   cursor.nameEnd = cursor.next + static_cast<int>(nameEnd);
-  // "/>" closes an empty element unless the "/" ends an unquoted value (of which there are none
-  // here); the two units before ">" count only from the end of the name.
+  // The two units before ">" count only from the end of the name.
   const char16_t c1 = gt - 1 >= nameEnd ? lt[gt - 1] : 0;
   const char16_t c2 = gt - 2 >= nameEnd ? lt[gt - 2] : 0;
-  const bool empty = c1 == u'/' && (c2 == 0 || Is(c2, kCharSpace) || c2 == u'"' || c2 == u'\'');
   return PlainTag(cursor, node, kXmlNodeStartTag, lt, lt + gt + 1,
-                  empty ? kXmlNodeEmptyElement : 0);
+                  xmlchars::ClosesEmptyElement(c1, c2) ? kXmlNodeEmptyElement : 0);
 }

@@ -13,6 +13,7 @@
 
 namespace {
 
+using xmlchars::ClosesEmptyElement;
 using xmlchars::Is;
 using xmlchars::IsTagStart;
 using xmlchars::kCharNameEnd;
@@ -249,72 +250,17 @@ MarkupEnd Scanner::EndOfTag(const char16_t* gt, const char16_t* bodyStart, bool 
   m_p = m_next = gt + 1;
   const char16_t c1 = gt - 1 >= bodyStart ? gt[-1] : 0;
   const char16_t c2 = gt - 2 >= bodyStart ? gt[-2] : 0;
-  m_bEmptyTag =
-      !errorNode && c1 == u'/' && (c2 == 0 || Is(c2, kCharSpace) || c2 == u'"' || c2 == u'\'');
+  m_bEmptyTag = !errorNode && ClosesEmptyElement(c1, c2);
   return MarkupEnd::kComplete;
 }
 
 // The rest of a start tag after its name: the same rules as ScanTagBody below, taken in
 // strides. Outside a value only ">" and "=" matter (names need no look, quotes open a value
 // only right after "="), so the search jumps from one to the next; after "=" the spaces are
-// skipped and a quoted value is skipped in one search for its closing quote.
+// skipped and a quoted value is skipped in one search for its closing quote. (The parser reads
+// the usual start tags without the scanner: see XmlPlainTag.h.)
 MarkupEnd Scanner::ScanStartTagBody(const char16_t* p) {
   const char16_t* const bodyStart = p;
-#if defined(__SSE2__)
-  // Whole windows of 16 units first: one look at a window gives every ">", "=" and quote in it,
-  // and the walk goes from one to the next inside the window. `quote` is the quote of a value
-  // that is still open at the window's end.
-  char16_t quote = 0;
-  while (m_end - p >= 16) {
-    const xmlsimd::TagMasks masks = xmlsimd::TagWindow(p);
-    unsigned pos = 0;  // the first unit of the window still to look at
-    for (;;) {
-      const unsigned mask = quote == 0      ? masks.outside
-                            : quote == u'"' ? masks.dquote
-                                            : masks.squote;
-      const unsigned bits = mask & (~0u << pos);
-      if (!bits) {
-        p += 16;
-        break;
-      }
-      const unsigned i = static_cast<unsigned>(__builtin_ctz(bits));
-      const char16_t* q = p + i;
-      if (*q == 0) {
-        m_p = q;
-        return MarkupEnd::kUnterminated;
-      }
-      const char16_t* next = q + 1;
-      if (quote) {
-        quote = 0;  // the value is closed
-      } else if (*q == u'>') {
-        return EndOfTag(q, bodyStart, false);
-      } else if (!(q - 1 >= bodyStart && q[-1] == u'=')) {
-        // "=": spaces, then a quoted value, a second "=" or an unquoted value.
-        while (next < m_end && Is(*next, kCharSpace)) ++next;
-        if (AtEnd(next)) {
-          m_p = next;
-          return MarkupEnd::kUnterminated;
-        }
-        if (*next == u'"' || *next == u'\'') quote = *next;
-        if (*next != u'>') ++next;
-      }
-      if (next - p >= 16) {
-        p = next;
-        break;
-      }
-      pos = static_cast<unsigned>(next - p);
-    }
-  }
-  if (quote) {  // the rest of a value opened in the last window
-    p = FindFirstOf(p, m_end, quote, quote);
-    if (AtEnd(p)) {
-      m_p = p;
-      return MarkupEnd::kUnterminated;
-    }
-    ++p;
-  }
-#endif
-  // Strides over the rest (less than a window).
   for (;;) {
     p = FindFirstOf(p, m_end, u'>', u'=');
     if (AtEnd(p)) break;

@@ -1,6 +1,7 @@
-// Vectorised searches over UTF-16 text, used by the scanner and the parser to skip text runs,
-// quoted values and names eight units at a time. Every search also stops at a 0 unit, which
-// ends the text. Without SSE2 (the i686 builds) the same searches run one unit at a time.
+// Vectorised work over UTF-16 text: searches that skip text runs, quoted values and names 16
+// units at a time (every search also stops at a 0 unit, which ends the text), and the bit masks
+// of a 64-unit window of a start tag (SSE2, or 512-bit compares where the processor has them).
+// Without SSE2 (the i686 builds) the same work is done one unit at a time.
 #pragma once
 
 #include <cstdint>
@@ -55,33 +56,6 @@ inline const char16_t* FindAtMost(const char16_t* p, const char16_t* end, char16
     if (*p <= limit) return p;
   return end;
 }
-
-#if defined(__SSE2__)
-// Where the characters that matter inside a start tag lie among the 16 units at p, one bit per
-// unit (bit 0 for p[0]). A 0 unit is in every mask.
-struct TagMasks {
-  unsigned outside;  // ">", "=" or 0
-  unsigned dquote;   // '"' or 0
-  unsigned squote;   // "'" or 0
-};
-
-inline TagMasks TagWindow(const char16_t* p) {
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-  const __m128i zero = _mm_setzero_si128();
-  auto bits = [&](char16_t c1, char16_t c2) {
-    const __m128i v1 = _mm_set1_epi16(static_cast<short>(c1));
-    const __m128i v2 = _mm_set1_epi16(static_cast<short>(c2));
-    const __m128i ha = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, v1), _mm_cmpeq_epi16(a, v2)),
-                                    _mm_cmpeq_epi16(a, zero));
-    const __m128i hb = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(b, v1), _mm_cmpeq_epi16(b, v2)),
-                                    _mm_cmpeq_epi16(b, zero));
-    // Each 16-bit lane is 0 or -1; packing keeps one byte per unit.
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(ha, hb)));
-  };
-  return {bits(u'>', u'='), bits(u'"', u'"'), bits(u'\'', u'\'')};
-}
-#endif
 
 // What matters in a start tag among the 64 units at p, one bit per unit (bit 0 for p[0]).
 struct TagBits {
