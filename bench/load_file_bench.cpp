@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "allocator.h"
 #include "chinese_document.h"
 #include "xml/XmlDocument.h"
 
@@ -110,7 +111,10 @@ void Measure(const std::string& path, const std::string& bytes, int rounds) {
   const double megabytes = bytes.size() / 1e6;
 
   // Each round runs every contender once, so a busy machine slows them alike; the best round
-  // of each counts.
+  // of each counts. What the caches hold decides much of a 12 MB load, and left alone it would
+  // depend on which contender ran just before (pugixml's input is the one the other libraries
+  // read too, ours is the file): so each contender is timed right after an untimed run of its
+  // own, all from the same state.
   size_t elements = 0;
   size_t chars = 0;
   std::vector<Contender> contenders = {
@@ -164,7 +168,12 @@ void Measure(const std::string& path, const std::string& bytes, int rounds) {
        }},
   };
   for (int round = 0; round < rounds; ++round)
-    for (Contender& c : contenders) c.best = std::min(c.best, Seconds(c.run));
+    for (Contender& c : contenders) {
+      bench::SettleFreedBlocks();
+      c.run();
+      bench::SettleFreedBlocks();
+      c.best = std::min(c.best, Seconds(c.run));
+    }
 
   // Memory of one load and parse, and what the document holds afterwards.
   size_t peak = 0, held = 0;
@@ -178,11 +187,11 @@ void Measure(const std::string& path, const std::string& bytes, int rounds) {
     held = g_current - before;
   }
 
-  const double pugi = contenders[2].best;
   std::printf(
       "file: %s, %.2f MB, %zu characters (%.0f%% outside ASCII), %zu elements; best of %d "
       "rounds, CPU time\n",
       path.c_str(), megabytes, chars, 100 * bench::NonAsciiShare(bytes), elements, rounds);
+  const double pugi = contenders[2].best;
   std::printf("%-28s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
   for (const Contender& c : contenders)
     std::printf("%-28s %9.2f %9.1f %11.2fx\n", c.name, c.best * 1e3, megabytes / c.best,
@@ -206,6 +215,7 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::KeepFreedMemory();
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
   if (argc > 1 && std::string(argv[1]) != "-") {
     Measure(argv[1], ReadAll(argv[1]), rounds);

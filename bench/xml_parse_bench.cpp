@@ -5,8 +5,6 @@
 // Throughput is given in MB of the UTF-8 document per second for both parsers, so the ratio of
 // the two is the ratio of their times on the same document. Each parser builds a fresh document
 // per run (our index included); the median of the runs counts.
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "allocator.h"
 #include "chinese_document.h"
 #include "xml/XmlDocument.h"
 
@@ -176,11 +175,7 @@ void Run(const char* title, const std::string& utf8) {
 }  // namespace
 
 int main() {
-  // Freed memory stays with the allocator, so each run parses into memory the previous run
-  // already touched: page faults (very slow on virtual machines) would otherwise dominate
-  // both parsers' times.
-  mallopt(M_MMAP_THRESHOLD, 1 << 30);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  bench::KeepFreedMemory();
   Run("config-like", ConfigDocument());
   Run("text-heavy", TextDocument());
   Run("Chinese", bench::ChineseDocument(kTargetSize));

@@ -68,8 +68,11 @@ constexpr int kCodePageUtf8 = 65001;
 // widening everything through the buffer and copying it.) Pieces never end inside a character:
 // they end before a byte that is not a continuation byte, or after three continuation bytes in a
 // row, which no sequence can still be waiting for. Bytes that are not UTF-8 may widen to another
-// count than the one counted; the text is then fitted to what came out.
-void WidenUtf8Text(const unsigned char* bytes, size_t length, size_t count, std::u16string& text) {
+// count than the one counted; the text is then fitted to what came out. Flattened: with the
+// string's resize inlined here, its fill is a fill with 0, which the compiler makes a memset
+// (10% of the load of a mostly ASCII file, against a loop of 16-byte stores).
+__attribute__((flatten)) void WidenUtf8Text(const unsigned char* bytes, size_t length, size_t count,
+                                            std::u16string& text) {
   constexpr size_t kPiece = 8192;
   char16_t buffer[kPiece];
   text.resize(count);

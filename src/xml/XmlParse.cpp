@@ -68,7 +68,10 @@ uint32_t Parser::Run(int docFlags) {
   cursor.text = m_text.c_str();
   cursor.length = static_cast<int>(m_text.size());
   cursor.docFlags = docFlags;
+  // ScanNode gets copies of the cursor and the node: as long as their addresses never leave
+  // this function, the compiler keeps them in registers across the loop.
   XmlScanNode node;
+  XmlScanNode scanned;
   const char16_t* const text = cursor.text;
   const char16_t* const end = text + cursor.length;
   for (;;) {
@@ -81,8 +84,13 @@ uint32_t Parser::Run(int docFlags) {
     if (m_bPlainTags && cursor.next < cursor.length && text[cursor.next] == u'<')
       kind = ScanPlainTag(cursor, node);
     if (kind == kXmlNodeError) {
-      cursor.reportLength = static_cast<int>(m_report.size());
-      kind = ScanNode(cursor, node);
+      XmlScanCursor general = cursor;
+      general.reportLength = static_cast<int>(m_report.size());
+      kind = ScanNode(general, scanned);
+      cursor = general;
+      node.start = scanned.start;
+      node.length = scanned.length;
+      node.flags = scanned.flags;
     }
     switch (kind) {
       case kXmlNodeStartTag:
@@ -93,7 +101,7 @@ uint32_t Parser::Run(int docFlags) {
         break;
       case kXmlNodeError:
         MarkError();
-        m_report += node.errors;
+        m_report += scanned.errors;
         break;
       case kXmlNodeEnd:
         CloseUnended(0, cursor.length);
