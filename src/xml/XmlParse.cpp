@@ -68,8 +68,9 @@ uint32_t Parser::Run(int docFlags) {
   cursor.text = m_text.c_str();
   cursor.length = static_cast<int>(m_text.size());
   cursor.docFlags = docFlags;
-  // ScanNode gets copies of the cursor and the node: as long as their addresses never leave
-  // this function, the compiler keeps them in registers across the loop.
+  // ScanNode works on a copy of the cursor and on a node of its own (`scanned`): as long as the
+  // addresses of `cursor` and `node` never leave this function, the compiler keeps them in
+  // registers across the loop.
   XmlScanNode node;
   XmlScanNode scanned;
   const char16_t* const text = cursor.text;
