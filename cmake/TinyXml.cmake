@@ -6,8 +6,9 @@ if(TARGET kf_tinyxml)
 endif()
 
 if(WIN32)
-  set(KF_TINYXML_SOURCE_DIR /var/cache/keyforge/tinyxml/source
-      CACHE PATH "TinyXML source tree (Debian's source package) for the cross builds")
+  # The project's cache root (scripts/lib/cache.sh: KF_CACHE, /var/cache/keyforge by default).
+  set(KF_CACHE /var/cache/keyforge CACHE PATH "the cache root that scripts/setup.sh fills")
+  set(KF_TINYXML_SOURCE_DIR ${KF_CACHE}/tinyxml/source)
   if(NOT EXISTS ${KF_TINYXML_SOURCE_DIR}/tinyxml.cpp)
     message(FATAL_ERROR "TinyXML source not found in ${KF_TINYXML_SOURCE_DIR}: run scripts/setup.sh")
   endif()

@@ -10,6 +10,7 @@
 
 KF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export KF_ROOT
+source "$KF_ROOT/scripts/lib/cache.sh"
 export KF_BUILD_NATIVE=${KF_BUILD_NATIVE:-$KF_ROOT/build/native}
 export KF_BUILD_WIN64=${KF_BUILD_WIN64:-$KF_ROOT/build/win-x86_64}
 export KF_BUILD_WIN32=${KF_BUILD_WIN32:-$KF_ROOT/build/win-i686}
@@ -22,8 +23,8 @@ kf_configure() {
   local tree=$1 options compilers=()
   case $tree in
     "$KF_BUILD_NATIVE") options=(-DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON) ;;
-    "$KF_BUILD_WIN64") options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$KF_ROOT/cmake/mingw-x86_64.cmake") ;;
-    "$KF_BUILD_WIN32") options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$KF_ROOT/cmake/mingw-i686.cmake") ;;
+    "$KF_BUILD_WIN64") options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$KF_ROOT/cmake/mingw-x86_64.cmake" "-DKF_CACHE=$KF_CACHE") ;;
+    "$KF_BUILD_WIN32") options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_TOOLCHAIN_FILE=$KF_ROOT/cmake/mingw-i686.cmake" "-DKF_CACHE=$KF_CACHE") ;;
     "$KF_BUILD_TOOL") options=(-DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF) ;;
     "$KF_BUILD_BENCH") options=(-DCMAKE_BUILD_TYPE=Release -DKF_BENCH=ON -DKF_TESTS=OFF) ;;
     "$KF_BUILD_FUZZ")

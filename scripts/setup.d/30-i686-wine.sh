@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The 32-bit Wine that runs the i686 test programs. These machines' kernels refuse 32-bit code, so
 # Wine's i386 build runs under qemu's user-mode emulator. Both are unpacked, never installed, into
-# a cache folder outside the repository (adding the i386 architecture to the system would upgrade
+# $KF_CACHE/i686-wine (adding the i386 architecture to the system would upgrade
 # shared libraries):
 #   qemu/usr/bin/qemu-i386   from the qemu-user package of the release's backports suite (8.1 or
 #                            newer: older ones mishandle MAP_FIXED_NOREPLACE and each Wine process
@@ -10,17 +10,14 @@
 # The archive and its suites are the machine's own apt configuration. Quick when done already.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+source "$here/lib/cache.sh"
 source "$here/lib/apt-archive.sh"
-cache=${KF_I686_WINE_CACHE:-/var/cache/keyforge/i686-wine}
-stamp="kf-i686-wine 4"
-[[ -f $cache/ready && $(cat "$cache/ready") == "$stamp" ]] && exit 0
+cache=$(kf_cache_folder i686-wine)
+stamp="kf-i686-wine 5"
+kf_cache_ready "$cache" "$stamp" && exit 0
 
 echo "setup: unpacking qemu-i386 and the 32-bit Wine into $cache"
-sudo_cmd=()
-[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-"${sudo_cmd[@]}" mkdir -p "$cache"
-"${sudo_cmd[@]}" chmod a+rwx "$cache"
-rm -f "$cache/ready"
+rm -rf "${cache:?}"/*
 
 # unpack DIR PACKAGE...: downloads the packages with the apt options in $apt and unpacks each
 # into DIR.
@@ -28,20 +25,19 @@ unpack() {
   local dir=$1 deb
   shift
   rm -rf "$cache/debs"
-  mkdir -p "$cache/debs" "$dir"
-  chmod a+rwx "$cache/debs"  # apt downloads as its own user
+  kf_apt_download_folder "$cache/debs"
+  mkdir -p "$dir"
   # shellcheck disable=SC2086  # $apt holds several options
   (cd "$cache/debs" && apt-get $apt download -qq "$@" >/dev/null)
+  kf_apt_downloaded "$cache/debs"
   for deb in "$cache"/debs/*.deb; do
     dpkg-deb -x "$deb" "$dir"
   done
 }
 
 # qemu-i386 from backports.
-lines=$(kf_apt_lines deb -backports)
-[[ -n $lines ]] || { echo "setup: no apt entry for the release's own suite"; exit 1; }
-echo "$lines" >"$cache/backports.list"
-apt=$(kf_apt_private "$cache/apt-backports" "$cache/backports.list")
+kf_apt_write_sources "$cache/apt-backports/sources" deb -backports
+apt=$(kf_apt_private "$cache/apt-backports" "$cache/apt-backports/sources")
 # shellcheck disable=SC2086
 apt-get $apt update -qq
 rm -rf "$cache/qemu"
@@ -98,6 +94,9 @@ cat >"$root/usr/lib/wine/wine-preloader" <<PRELOADER
 exec "$qemu" -L "$root" "\$@"
 PRELOADER
 chmod +x "$root/usr/lib/wine/wine-preloader"
-rm -rf "$cache/debs" "$cache/apt-backports/cache" "$cache/apt-i386/cache"
+rm -rf "$cache/debs" "$cache/apt-backports" "$cache/apt-i386"
+# The packages' own world-writable folders (tmp/) have no use here: nothing in the cache may be
+# written by other users.
+chmod -R go-w "$cache"
 echo "$stamp" >"$cache/ready"
 echo "setup: $(du -sh "$root" | cut -f1) of 32-bit Wine in $root, $("$qemu" --version | head -n1)"

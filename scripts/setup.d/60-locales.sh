@@ -4,5 +4,8 @@ set -euo pipefail
 locale -a 2>/dev/null | grep -qix 'zh_CN.gbk' && exit 0
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-"${sudo_cmd[@]}" localedef -i zh_CN -f GBK zh_CN.GBK 2>/dev/null || echo "setup: zh_CN.GBK locale not generated"
-exit 0
+if ! "${sudo_cmd[@]}" localedef -i zh_CN -f GBK zh_CN.GBK; then
+  echo "setup: the zh_CN.GBK locale could not be generated (localedef, from the locales package)"
+  exit 1
+fi
+echo "setup: zh_CN.GBK locale generated"

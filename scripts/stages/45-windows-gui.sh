@@ -32,7 +32,7 @@ export KEYFORGE_WINDOWS_TOOL=$build/keyforge.exe
 export ASAN_OPTIONS=detect_leaks=0
 file=$build/gui-keyforge-dialog.xml
 rm -f "$file"
-"$native" dialog "$file" >"$build/keyforge-dialog.log" 2>&1 </dev/null &
+timeout -k 10 120 "$native" dialog "$file" >"$build/keyforge-dialog.log" 2>&1 </dev/null &
 tool_pid=$!
 if wid=$(timeout 30 xdotool search --sync --onlyvisible --name 'Vela平台魔兽改键设置' | head -n1); then
   sleep 0.5

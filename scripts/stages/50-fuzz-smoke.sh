@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one briefly on a copy of its seed
-# corpus (fuzz/corpus/<name>). FUZZ_SECONDS sets the time per target (default 20).
+# corpus (fuzz/corpus/<name>). FUZZ_SECONDS sets the time per target (default 20). An input that
+# makes a target fail is kept in <fuzz build>/artifacts/ and its path printed.
 set -euo pipefail
 source "$(dirname "$0")/../lib/build.sh"
 build=$KF_BUILD_FUZZ
@@ -9,6 +10,8 @@ seconds=${FUZZ_SECONDS:-20}
 kf_build "$build" kf_fuzzers
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+artifacts=$build/artifacts
+mkdir -p "$artifacts"
 for fuzzer in "$build"/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   name=${name#fuzz_}
@@ -19,9 +22,11 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   [[ $name == key_file ]] && cp "$root"/examples/*.xml "$work/$name/"
   echo "fuzz_$name: ${seconds} s"
   (cd "$work" && "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$work/" "$work/$name" >"$work/$name.log" 2>&1) || {
+    -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1) || {
     tail -40 "$work/$name.log"
-    echo "fuzz_$name failed"
+    cp "$work/$name.log" "$artifacts/$name.log"
+    echo "fuzz_$name failed; the input and the log are kept:"
+    ls -d "$artifacts/$name"-* "$artifacts/$name.log" 2>/dev/null
     exit 1
   }
   grep -E "stat::number_of_executed_units|Done" "$work/$name.log" | tail -2

@@ -8,10 +8,10 @@
 #   prefix/           a fresh copy of the template for each run (under 1 s)
 # kf_wine_start starts a private Xvfb and a persistent wineserver; kf_wine_stop ends exactly
 # those two (callers run it from an EXIT trap). KF_WINE (an array) is the command that runs a
-# Windows program: "${KF_WINE[@]}" prog.exe ARGS.
+# Windows program, with a deadline: "${KF_WINE[@]}" prog.exe ARGS.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/cache.sh"
 KF_WINESERVER=/usr/lib/wine/wineserver64
-KF_I686_WINE_CACHE=${KF_I686_WINE_CACHE:-/var/cache/keyforge/i686-wine}
 kf_xvfb_pid=
 kf_wineserver_started=
 
@@ -19,22 +19,29 @@ kf_wineserver_started=
 # (TREE/wine by default).
 kf_wine_use() {
   local tree=$1
+  # Every Windows program started through KF_WINE ends by KF_WINE_SECONDS (900) at the latest,
+  # whatever it waits for; the test runner's own limits are shorter.
+  local kf_wine_deadline=(timeout -k 10 "${KF_WINE_SECONDS:-900}")
   export KF_WINE_TREE=$tree KF_WINE_DIR=${2:-$tree/wine}
   # The wineserver is the native one for both: it speaks the same protocol (same Wine version).
-  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=" WINESERVER=$KF_WINESERVER
+  # No debugger for a crash (winedbg disabled): the program ends at once with its exception
+  # ("Unhandled page fault ...") instead of waiting in a crash dialog until a deadline.
+  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+  export WINESERVER=$KF_WINESERVER
   if grep -q '^CMAKE_TOOLCHAIN_FILE.*mingw-i686' "$tree/CMakeCache.txt" 2>/dev/null; then
-    local cache=$KF_I686_WINE_CACHE
+    local cache=$KF_CACHE/i686-wine
     if [[ ! -f $cache/ready ]]; then
       echo "missing the 32-bit Wine in $cache (made by scripts/setup.sh)" >&2
       return 1
     fi
     # Wine itself starts each further process through the emulator (its wine-preloader there).
-    KF_WINE=("$cache/qemu/usr/bin/qemu-i386" -L "$cache/root" "$cache/root/usr/lib/wine/wine")
+    KF_WINE=("${kf_wine_deadline[@]}" "$cache/qemu/usr/bin/qemu-i386" -L "$cache/root"
+      "$cache/root/usr/lib/wine/wine")
     KF_WINE_STAMP=$(cat "$cache/ready")
     export WINEARCH=win32
     unset WINELOADER
   else
-    KF_WINE=(/usr/lib/wine/wine64)
+    KF_WINE=("${kf_wine_deadline[@]}" /usr/lib/wine/wine64)
     KF_WINE_STAMP=
     export WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
   fi

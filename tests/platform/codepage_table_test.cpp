@@ -108,10 +108,13 @@ TEST(CodePageConversions, SystemCodePageFollowsTheLocale) {
     unsigned codePage;
   } cases[] = {{"C.UTF-8", 65001}, {"C", 65001}, {"zh_CN.GBK", 936}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.locale);
     locale_t probe = newlocale(LC_CTYPE_MASK, c.locale, static_cast<locale_t>(0));
-    if (!probe) continue;  // not generated on this machine (scripts/setup.d makes zh_CN.GBK)
+    ASSERT_TRUE(probe) << "the locale " << c.locale
+                       << " is missing on this machine (scripts/setup.sh generates it)";
     freelocale(probe);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
     setenv("LC_ALL", c.locale, 1);
     EXPECT_EQ(plat::GetACP(), c.codePage);
     EXPECT_EQ(Decode(plat::kCodePageAcp, c.codePage == 936 ? "\xB5\xDA" : "\xE7\xAC\xAC"), u"第");
