@@ -11,6 +11,9 @@
 KF_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export KF_ROOT
 source "$KF_ROOT/scripts/lib/cache.sh"
+# The deadline of every Windows program a stage runs under Wine (scripts/win/wine-env.sh); the
+# test runner's own limits are shorter.
+export KF_WINE_SECONDS=${KF_WINE_SECONDS:-900}
 export KF_BUILD_NATIVE=${KF_BUILD_NATIVE:-$KF_ROOT/build/native}
 export KF_BUILD_WIN64=${KF_BUILD_WIN64:-$KF_ROOT/build/win-x86_64}
 export KF_BUILD_WIN32=${KF_BUILD_WIN32:-$KF_ROOT/build/win-i686}

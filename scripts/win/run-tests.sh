@@ -57,6 +57,7 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   tree=$(cd "$1" && pwd)
   shift
   [[ -f $tree/$1 ]] || { echo "missing $tree/$1 (cmake --build $tree --target ${1%.exe})" >&2; exit 1; }
+  source "$(dirname "$0")/../lib/build.sh"
   source "$(dirname "$0")/wine-env.sh"
   kf_wine_use "$tree"
   trap kf_wine_stop EXIT

@@ -8,9 +8,8 @@
 #   prefix/           a fresh copy of the template for each run (under 1 s)
 # kf_wine_start starts a private Xvfb and a persistent wineserver; kf_wine_stop ends exactly
 # those two (callers run it from an EXIT trap). KF_WINE (an array) is the command that runs a
-# Windows program, with a deadline: "${KF_WINE[@]}" prog.exe ARGS.
+# Windows program: "${KF_WINE[@]}" prog.exe ARGS.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/cache.sh"
 KF_WINESERVER=/usr/lib/wine/wineserver64
 kf_xvfb_pid=
 kf_wineserver_started=
@@ -19,9 +18,10 @@ kf_wineserver_started=
 # (TREE/wine by default).
 kf_wine_use() {
   local tree=$1
-  # Every Windows program started through KF_WINE ends by KF_WINE_SECONDS (900) at the latest,
-  # whatever it waits for; the test runner's own limits are shorter.
-  local kf_wine_deadline=(timeout -k 10 "${KF_WINE_SECONDS:-900}")
+  # With KF_WINE_SECONDS set (every stage sets it: scripts/lib/build.sh), each Windows program
+  # started through KF_WINE ends by then at the latest, whatever it waits for.
+  local kf_wine_deadline=()
+  [[ -n ${KF_WINE_SECONDS:-} ]] && kf_wine_deadline=(timeout -k 10 "$KF_WINE_SECONDS")
   export KF_WINE_TREE=$tree KF_WINE_DIR=${2:-$tree/wine}
   # The wineserver is the native one for both: it speaks the same protocol (same Wine version).
   # No debugger for a crash (winedbg disabled): the program ends at once with its exception
@@ -29,7 +29,7 @@ kf_wine_use() {
   export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
   export WINESERVER=$KF_WINESERVER
   if grep -q '^CMAKE_TOOLCHAIN_FILE.*mingw-i686' "$tree/CMakeCache.txt" 2>/dev/null; then
-    local cache=$KF_CACHE/i686-wine
+    local cache=${KF_CACHE:?the cache root (scripts/lib/cache.sh)}/i686-wine
     if [[ ! -f $cache/ready ]]; then
       echo "missing the 32-bit Wine in $cache (made by scripts/setup.sh)" >&2
       return 1
