@@ -1,6 +1,7 @@
 // The portable part of the window framework: objects and handles, message maps, data exchange,
 // the dialog's life cycle. Everything that touches a window goes through the Win32-shaped free
 // functions of window.h or the platform hooks of wndcore.h.
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -333,6 +334,8 @@ bool WalkPreTranslateTree(HWND stop, MSG* msg) {
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+ON_MESSAGE(WM_GETFONT, &CDialog::HandleGetFont)
+ON_MESSAGE(WM_DPICHANGED, &CDialog::OnDpiChanged)
 ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
@@ -403,7 +406,88 @@ bool CDialog::PreTranslateMessage(MSG* msg) {
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
   Default();
+  m_nDpi = GetDpiForWindow(m_hWnd);
   return OnInitDialog() ? 1 : 0;
+}
+
+LRESULT CDialog::HandleGetFont(WPARAM wParam, LPARAM lParam) {
+  if (m_fontScaled.GetSafeHandle()) return reinterpret_cast<LRESULT>(m_fontScaled.GetSafeHandle());
+  return DefWindowProcW(WM_GETFONT, wParam, lParam);
+}
+
+LRESULT CDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
+    SetWindowPos(nullptr, suggested->left, suggested->top, suggested->Width(), suggested->Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RescaleForDpi(LoWord(wParam));
+  return 0;
+}
+
+namespace {
+
+// Scales the rectangles of the windows below `parent` from `from` to `to` DPI (the parent's
+// own size scaled already), and gives every one that used font `oldFont` the font `newFont`.
+// Child dialogs rescale themselves. `shown` is the part of the parent's client area that its
+// own parents show: a window that reached no further than that stays inside it, whatever the
+// rounding.
+void RescaleChildren(HWND parent, UINT to, UINT from, HFONT oldFont, HFONT newFont,
+                     const RECT& shown) {
+  const RECT shownBefore{0, 0, ScaleForDpi(shown.right, from, to),
+                         ScaleForDpi(shown.bottom, from, to)};
+  for (HWND child = plat::GetWindow(parent, GW_CHILD); child;
+       child = plat::GetWindow(child, GW_HWNDNEXT)) {
+    RECT r;
+    plat::GetWindowRect(child, &r);
+    POINT topLeft{r.left, r.top};
+    plat::ScreenToClient(parent, &topLeft);
+    const RECT old{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+    RECT scaled{ScaleForDpi(old.left, to, from), ScaleForDpi(old.top, to, from),
+                ScaleForDpi(old.right, to, from), ScaleForDpi(old.bottom, to, from)};
+    if (old.right <= shownBefore.right) scaled.right = std::min(scaled.right, shown.right);
+    if (old.bottom <= shownBefore.bottom) scaled.bottom = std::min(scaled.bottom, shown.bottom);
+    // A combo box's height is its field's and its list's together.
+    if (plat::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r)) != 0)
+      scaled.bottom = scaled.top + ScaleForDpi(r.Height(), to, from);
+    plat::SetWindowPos(child, nullptr, scaled.left, scaled.top, scaled.Width(), scaled.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    plat::GetClientRect(child, &client);
+    const RECT childShown{0, 0, std::min(client.right, shown.right - scaled.left),
+                          std::min(client.bottom, shown.bottom - scaled.top)};
+    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child))) {
+      dialog->RescaleForDpi(to, childShown);
+      continue;
+    }
+    if (reinterpret_cast<HFONT>(plat::SendMessageW(child, WM_GETFONT)) == oldFont)
+      plat::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(newFont), 1);
+    RescaleChildren(child, to, from, oldFont, newFont, childShown);
+  }
+}
+
+}  // namespace
+
+void CDialog::RescaleForDpi(UINT dpi) {
+  RECT client;
+  GetClientRect(&client);
+  RescaleForDpi(dpi, client);
+}
+
+void CDialog::RescaleForDpi(UINT dpi, const RECT& shown) {
+  if (!m_hWnd || dpi == 0 || dpi == m_nDpi) return;
+  const HFONT oldFont = GetFont();
+  if (!m_hTemplateFont) {
+    m_hTemplateFont = oldFont;
+    m_nTemplateDpi = m_nDpi;
+  }
+  CFont scaled;
+  if (m_hTemplateFont) scaled.CreateScaledFont(m_hTemplateFont, dpi, m_nTemplateDpi);
+  const HFONT newFont = scaled.GetSafeHandle() ? scaled.GetSafeHandle() : oldFont;
+  RescaleChildren(m_hWnd, dpi, m_nDpi, oldFont, newFont, shown);
+  m_nDpi = dpi;
+  // The font the controls used before is deleted only now that none uses it.
+  m_fontScaled.Swap(scaled);
+  Invalidate();
 }
 
 // ---- Controls ----

@@ -28,12 +28,50 @@ std::map<HWND, Attached>& AttachedWindows() {
 // The object that the next window created on this thread belongs to (see CbtHook).
 CWnd* g_creating = nullptr;
 
+// The DPI of each top-level window's last WM_DPICHANGED seen by the framework.
+std::map<HWND, UINT>& ToldDpis() {
+  static std::map<HWND, UINT> dpis;
+  return dpis;
+}
+
+template <typename Fn>
+Fn User32Function(const char* name) {
+  return reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// GetDpiForWindow and the window's DPI awareness exist from Windows 10 (1607) on: looked up at
+// run time, so that the module still loads where they do not. A DPI-unaware window is laid out
+// in the DC's DPI: 96 on Windows, which scales the whole window as a picture, while Wine, which
+// does not, makes its dialogs at the screen's DPI and tells 96 all the same.
+UINT SystemDpiForWindow(HWND hwnd) {
+  using GetDpiForWindowFn = ::UINT(WINAPI*)(HWND);
+  using GetContextFn = HANDLE(WINAPI*)(HWND);
+  using GetAwarenessFn = int(WINAPI*)(HANDLE);
+  static const auto getDpi = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  static const auto getContext = User32Function<GetContextFn>("GetWindowDpiAwarenessContext");
+  static const auto getAwareness =
+      User32Function<GetAwarenessFn>("GetAwarenessFromDpiAwarenessContext");
+  constexpr int kUnaware = 0;  // DPI_AWARENESS_UNAWARE
+  if (getDpi && getContext && getAwareness && hwnd && getAwareness(getContext(hwnd)) != kUnaware) {
+    if (const ::UINT dpi = getDpi(hwnd)) return dpi;
+  }
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
 // Callbacks use the Win32 types: plat's integer types differ from them on i686.
 ::LRESULT CALLBACK FrameworkWndProc(HWND hwnd, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
   auto found = AttachedWindows().find(hwnd);
   if (found == AttachedWindows().end()) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_DPICHANGED) ToldDpis()[hwnd] = LOWORD(wParam);
   LRESULT result = detail::CallObject(found->second.object, hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) detail::WindowDestroyed(hwnd);
+  if (message == WM_NCDESTROY) {
+    ToldDpis().erase(hwnd);
+    detail::WindowDestroyed(hwnd);
+  }
   return result;
 }
 
@@ -182,6 +220,12 @@ HWND NextSibling(HWND hwnd) {
 
 }  // namespace detail
 
+UINT GetDpiForWindow(HWND hwnd) {
+  HWND top = hwnd ? ::GetAncestor(hwnd, GA_ROOT) : nullptr;
+  auto told = ToldDpis().find(top);
+  return told != ToldDpis().end() ? told->second : SystemDpiForWindow(hwnd);
+}
+
 // ---- Fonts and device contexts ----
 
 CFont::~CFont() {
@@ -196,6 +240,15 @@ bool CFont::CreateFontW(int height, int width, int escapement, int orientation, 
   m_hFont = ::CreateFontW(height, width, escapement, orientation, weight, italic, underline,
                           strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
                           reinterpret_cast<const wchar_t*>(faceName));
+  return m_hFont != nullptr;
+}
+
+bool CFont::CreateScaledFont(HFONT font, UINT dpi, UINT fromDpi) {
+  LOGFONTW logFont;
+  if (m_hFont || !font || !::GetObjectW(font, sizeof(logFont), &logFont)) return false;
+  logFont.lfHeight = ScaleForDpi(logFont.lfHeight, dpi, fromDpi);
+  logFont.lfWidth = ScaleForDpi(logFont.lfWidth, dpi, fromDpi);
+  m_hFont = ::CreateFontIndirectW(&logFont);
   return m_hFont != nullptr;
 }
 
@@ -243,6 +296,10 @@ bool CDC::GetTextExtentPoint32W(std::u16string_view text, SIZE* size) const {
   }
   *size = SIZE{static_cast<int>(s.cx), static_cast<int>(s.cy)};
   return true;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+  return ::GetDeviceCaps(m_hDC, index);
 }
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd), m_paint(new PAINTSTRUCT) {
@@ -294,7 +351,7 @@ bool CToolTipCtrl::SetWindowTool(HWND tool, std::u16string_view text) {
   info.uId = reinterpret_cast<UINT_PTR>(tool);
   info.lpszText = buffer.data();
   // Line breaks are kept only once the tooltip has a width to wrap at.
-  SendMessageW(TTM_SETMAXTIPWIDTH, 0, 600);
+  SendMessageW(TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(600, GetDpiForWindow(tool)));
   TOOLINFOW held{};
   held.cbSize = sizeof(held);
   held.hwnd = info.hwnd;
