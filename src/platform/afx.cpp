@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/resource.h"
 #include "platform/wndcore.h"
 
 namespace plat {
@@ -446,22 +447,23 @@ void RescaleChildren(HWND parent, UINT to, UINT from, HFONT oldFont, HFONT newFo
                 ScaleForDpi(old.right, to, from), ScaleForDpi(old.bottom, to, from)};
     if (old.right <= shownBefore.right) scaled.right = std::min(scaled.right, shown.right);
     if (old.bottom <= shownBefore.bottom) scaled.bottom = std::min(scaled.bottom, shown.bottom);
-    // A combo box's height is its field's and its list's together.
+    // The height a combo box is given is its field's and its dropped list's together.
     if (plat::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r)) != 0)
-      scaled.bottom = scaled.top + ScaleForDpi(r.Height(), to, from);
+      scaled.bottom = scaled.top + ScaleForDpi(old.Height() + r.Height(), to, from);
+    // The font first: a combo box given a font sizes its list again.
+    const bool dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child)) != nullptr;
+    if (!dialog && reinterpret_cast<HFONT>(plat::SendMessageW(child, WM_GETFONT)) == oldFont)
+      plat::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(newFont), 1);
     plat::SetWindowPos(child, nullptr, scaled.left, scaled.top, scaled.Width(), scaled.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client;
     plat::GetClientRect(child, &client);
     const RECT childShown{0, 0, std::min(client.right, shown.right - scaled.left),
                           std::min(client.bottom, shown.bottom - scaled.top)};
-    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child))) {
-      dialog->RescaleForDpi(to, childShown);
-      continue;
-    }
-    if (reinterpret_cast<HFONT>(plat::SendMessageW(child, WM_GETFONT)) == oldFont)
-      plat::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(newFont), 1);
-    RescaleChildren(child, to, from, oldFont, newFont, childShown);
+    if (dialog)
+      static_cast<CDialog*>(CWnd::FromHandlePermanent(child))->RescaleForDpi(to, childShown);
+    else
+      RescaleChildren(child, to, from, oldFont, newFont, childShown);
   }
 }
 
@@ -476,12 +478,14 @@ void CDialog::RescaleForDpi(UINT dpi) {
 void CDialog::RescaleForDpi(UINT dpi, const RECT& shown) {
   if (!m_hWnd || dpi == 0 || dpi == m_nDpi) return;
   const HFONT oldFont = GetFont();
-  if (!m_hTemplateFont) {
-    m_hTemplateFont = oldFont;
-    m_nTemplateDpi = m_nDpi;
-  }
+  if (!m_hTemplateFont) m_hTemplateFont = oldFont;
+  // The template's point size at the new DPI, as the dialog manager makes it.
   CFont scaled;
-  if (m_hTemplateFont) scaled.CreateScaledFont(m_hTemplateFont, dpi, m_nTemplateDpi);
+  DialogTemplate t;
+  if (m_hTemplateFont && LoadDialogTemplate(GetCurrentResourceHandle(), m_nIDTemplate, t) &&
+      t.hasFont) {
+    scaled.CreateFontLike(m_hTemplateFont, -ScaleForDpi(t.pointSize, dpi, 72));
+  }
   const HFONT newFont = scaled.GetSafeHandle() ? scaled.GetSafeHandle() : oldFont;
   RescaleChildren(m_hWnd, dpi, m_nDpi, oldFont, newFont, shown);
   m_nDpi = dpi;

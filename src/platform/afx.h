@@ -211,8 +211,8 @@ class CFont {
                    uint8_t italic, uint8_t underline, uint8_t strikeOut, uint8_t charSet,
                    uint8_t outPrecision, uint8_t clipPrecision, uint8_t quality,
                    uint8_t pitchAndFamily, const char16_t* faceName);
-  // A copy of `font` with its height (and width) scaled from `fromDpi` to `dpi`.
-  bool CreateScaledFont(HFONT font, UINT dpi, UINT fromDpi);
+  // A copy of `font` with another height (CreateFontW's meaning; the width scaled along).
+  bool CreateFontLike(HFONT font, int height);
   bool DeleteObject();
   void Swap(CFont& other) { std::swap(m_hFont, other.m_hFont); }
   HFONT GetSafeHandle() const { return m_hFont; }
@@ -434,9 +434,8 @@ class CDialog : public CWnd {
   friend struct WndAccess;
   bool m_bModalRunning = false;
   UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
-  HFONT m_hTemplateFont = nullptr;  // the font the dialog was made with, at m_nTemplateDpi
-  UINT m_nTemplateDpi = USER_DEFAULT_SCREEN_DPI;
-  CFont m_fontScaled;  // the template font at m_nDpi, after a DPI change
+  HFONT m_hTemplateFont = nullptr;  // the font the dialog was made with
+  CFont m_fontScaled;               // the template font at m_nDpi, after a DPI change
 };
 
 // ---- Controls ------------------------------------------------------------------------------

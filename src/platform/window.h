@@ -171,7 +171,8 @@ constexpr UINT CB_GETLBTEXTLEN = 0x0149;
 constexpr UINT CB_INSERTSTRING = 0x014A;
 constexpr UINT CB_RESETCONTENT = 0x014B;
 constexpr UINT CB_SETCURSEL = 0x014E;
-constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;  // screen rectangle of the field with its list
+// The screen rectangle of the dropped list, moved up to the combo box's top-left corner.
+constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr int CB_ERR = -1;
 
 constexpr UINT DM_GETDEFID = WM_USER + 0;

@@ -73,10 +73,10 @@ bool CFont::CreateFontW(int height, int, int, int, int weight, uint8_t italic, u
   return true;
 }
 
-bool CFont::CreateScaledFont(HFONT font, UINT dpi, UINT fromDpi) {
+bool CFont::CreateFontLike(HFONT font, int height) {
   if (m_hFont || !font) return false;
   m_hFont = new HFONT__(*font);
-  m_hFont->height = ScaleForDpi(font->height, dpi, fromDpi);
+  m_hFont->height = height;
   return true;
 }
 

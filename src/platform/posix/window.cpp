@@ -460,7 +460,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       auto* rect = reinterpret_cast<RECT*>(lParam);
       if (!rect) return 0;
       GetWindowRect(hwnd, rect);
-      rect->bottom = rect->top + hwnd->droppedHeight;
+      rect->bottom = rect->top + std::max(0, hwnd->droppedHeight - hwnd->rect.Height());
       return 1;
     }
     case WM_GETTEXT:

@@ -26,7 +26,7 @@ struct HWND__ {
 
   int check = 0;                      // buttons
   std::vector<std::u16string> items;  // list and combo boxes
-  int droppedHeight = 0;              // a combo box's field with its list
+  int droppedHeight = 0;              // a combo box's field and its list together
   int curSel = -1;
   int itemHeight = 16;
   int topIndex = 0;

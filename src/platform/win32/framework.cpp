@@ -243,11 +243,11 @@ bool CFont::CreateFontW(int height, int width, int escapement, int orientation, 
   return m_hFont != nullptr;
 }
 
-bool CFont::CreateScaledFont(HFONT font, UINT dpi, UINT fromDpi) {
+bool CFont::CreateFontLike(HFONT font, int height) {
   LOGFONTW logFont;
   if (m_hFont || !font || !::GetObjectW(font, sizeof(logFont), &logFont)) return false;
-  logFont.lfHeight = ScaleForDpi(logFont.lfHeight, dpi, fromDpi);
-  logFont.lfWidth = ScaleForDpi(logFont.lfWidth, dpi, fromDpi);
+  if (logFont.lfHeight != 0) logFont.lfWidth = ::MulDiv(logFont.lfWidth, height, logFont.lfHeight);
+  logFont.lfHeight = height;
   m_hFont = ::CreateFontIndirectW(&logFont);
   return m_hFont != nullptr;
 }
@@ -351,7 +351,7 @@ bool CToolTipCtrl::SetWindowTool(HWND tool, std::u16string_view text) {
   info.uId = reinterpret_cast<UINT_PTR>(tool);
   info.lpszText = buffer.data();
   // Line breaks are kept only once the tooltip has a width to wrap at.
-  SendMessageW(TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(600, GetDpiForWindow(tool)));
+  SendMessageW(TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(600, plat::GetDpiForWindow(tool)));
   TOOLINFOW held{};
   held.cbSize = sizeof(held);
   held.hwnd = info.hwnd;

@@ -293,7 +293,7 @@ void OfferScreenshot(const std::string& name, const ::RECT& r) {
   if (!dir) return;
   const unsigned dpi = plat::GetDpiForWindow(nullptr);
   const std::string base = std::string(dir) + "\\" + name +
-                           (dpi == plat::USER_DEFAULT_SCREEN_DPI ? "" : "-" + std::to_string(dpi));
+                           (dpi == USER_DEFAULT_SCREEN_DPI ? "" : "-" + std::to_string(dpi));
   if (FILE* f = std::fopen((base + ".ready").c_str(), "wb")) {
     std::fprintf(f, "%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
     std::fclose(f);
