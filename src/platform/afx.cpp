@@ -447,9 +447,12 @@ void RescaleChildren(HWND parent, UINT to, UINT from, HFONT oldFont, HFONT newFo
                 ScaleForDpi(old.right, to, from), ScaleForDpi(old.bottom, to, from)};
     if (old.right <= shownBefore.right) scaled.right = std::min(scaled.right, shown.right);
     if (old.bottom <= shownBefore.bottom) scaled.bottom = std::min(scaled.bottom, shown.bottom);
-    // The height a combo box is given is its field's and its dropped list's together.
-    if (plat::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r)) != 0)
-      scaled.bottom = scaled.top + ScaleForDpi(old.Height() + r.Height(), to, from);
+    // The height a combo box is given is its field's and its dropped list's together. (Only a
+    // combo box fills in the rectangle; it answers CB_OKAY, 0, as every other window does.)
+    RECT list{};
+    plat::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    if (list.right != list.left)
+      scaled.bottom = scaled.top + ScaleForDpi(old.Height() + list.Height(), to, from);
     // The font first: a combo box given a font sizes its list again.
     const bool dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child)) != nullptr;
     if (!dialog && reinterpret_cast<HFONT>(plat::SendMessageW(child, WM_GETFONT)) == oldFont)

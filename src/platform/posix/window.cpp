@@ -458,10 +458,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case CB_GETDROPPEDCONTROLRECT: {
       auto* rect = reinterpret_cast<RECT*>(lParam);
-      if (!rect) return 0;
+      if (!rect) return CB_ERR;
       GetWindowRect(hwnd, rect);
       rect->bottom = rect->top + std::max(0, hwnd->droppedHeight - hwnd->rect.Height());
-      return 1;
+      return 0;  // CB_OKAY
     }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
