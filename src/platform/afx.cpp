@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/resource.h"
 #include "platform/wndcore.h"
@@ -491,6 +492,24 @@ void CDialog::RescaleForDpi(UINT dpi, const RECT& shown) {
   }
   const HFONT newFont = scaled.GetSafeHandle() ? scaled.GetSafeHandle() : oldFont;
   RescaleChildren(m_hWnd, dpi, m_nDpi, oldFont, newFont, shown);
+  // The template's own controls then go where the dialog manager puts them at the new DPI:
+  // their dialog units in the base units of the new font (the font's line height and width
+  // do not grow in proportion to the DPI). The windows the code made (pages) are not among
+  // them.
+  std::vector<HWND> controls;
+  for (HWND child = plat::GetWindow(m_hWnd, GW_CHILD); child;
+       child = plat::GetWindow(child, GW_HWNDNEXT)) {
+    if (!dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child))) controls.push_back(child);
+  }
+  if (scaled.GetSafeHandle() && controls.size() == t.items.size()) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const DialogItem& item = t.items[i];
+      RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
+      detail::TemplateUnitsToPixels(m_hWnd, newFont, dpi, &r);
+      plat::SetWindowPos(controls[i], nullptr, r.left, r.top, r.Width(), r.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
   m_nDpi = dpi;
   // The font the controls used before is deleted only now that none uses it.
   m_fontScaled.Swap(scaled);

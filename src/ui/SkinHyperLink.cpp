@@ -1,5 +1,7 @@
 #include "ui/SkinHyperLink.h"
 
+#include <algorithm>
+
 #include "ui/UiStrings.h"
 
 using namespace plat;
@@ -32,6 +34,7 @@ void CSkinHyperLink::PreSubclassWindow() {
   if (m_bAutoSize) FitToText();
   SetUpToolTip();
   CreateFonts();
+  if (m_bAutoSize) FitToText();  // now with the link's own font at hand
 }
 
 bool CSkinHyperLink::PreTranslateMessage(MSG* msg) {
@@ -118,22 +121,30 @@ void CSkinHyperLink::AddNotifyStyle() {
 
 // Measured in the window's own DC as GetDC gives it, without selecting a font. That font is
 // the system's at the DC's DPI; a window at another DPI (a per-monitor aware host's on another
-// monitor) takes the size scaled to its own.
+// monitor) takes the size scaled to its own. Where the system font does not grow with the DPI
+// (Wine's), the control still takes the room the link's own font needs.
 void CSkinHyperLink::FitToText() {
   if (!m_hWnd) return;
   RECT rect;
   GetWindowRect(&rect);
   if (CWnd* parent = GetParent()) parent->ScreenToClient(&rect);
-  SIZE size;
+  const std::u16string text = GetWindowTextW();
+  SIZE size, own{};
   UINT dcDpi;
   {
     CClientDC dc(this);
-    dc.GetTextExtentPoint32W(GetWindowTextW(), &size);
+    dc.GetTextExtentPoint32W(text, &size);
     dcDpi = static_cast<UINT>(dc.GetDeviceCaps(LOGPIXELSY));
+    CFont& font = m_bUseUnderline ? m_fontUnderline : m_fontNormal;
+    if (font.GetSafeHandle()) {
+      const HFONT old = dc.SelectObject(&font);
+      dc.GetTextExtentPoint32W(text, &own);
+      dc.SelectObject(old);
+    }
   }
   const UINT dpi = GetDpiForWindow(m_hWnd);
-  MoveWindow(rect.left, rect.top, ScaleForDpi(size.cx, dpi, dcDpi),
-             ScaleForDpi(size.cy, dpi, dcDpi), true);
+  MoveWindow(rect.left, rect.top, std::max(ScaleForDpi(size.cx, dpi, dcDpi), own.cx),
+             std::max(ScaleForDpi(size.cy, dpi, dcDpi), own.cy), true);
 }
 
 // The fonts and the fitted size again, at the window's DPI now.

@@ -229,6 +229,11 @@ HWND ActiveWindow() {
   return nullptr;
 }
 
+// The headless base units depend on the DPI alone.
+void TemplateUnitsToPixels(HWND, HFONT, UINT dpi, RECT* rect) {
+  *rect = PixelRect(rect->left, rect->top, rect->Width(), rect->Height(), dpi);
+}
+
 HWND NextSibling(HWND hwnd) {
   if (!IsAlive(hwnd) || !IsChildStyle(hwnd) || !hwnd->parent) return nullptr;
   auto& siblings = hwnd->parent->children;

@@ -218,6 +218,25 @@ HWND NextSibling(HWND hwnd) {
   return ::GetWindow(hwnd, GW_HWNDNEXT);
 }
 
+// The dialog manager's base units of a font: the average width of the Latin letters, rounded,
+// and the line height; x = units * width / 4, y = units * height / 8.
+void TemplateUnitsToPixels(HWND dialog, HFONT font, UINT, RECT* rect) {
+  static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  HDC dc = ::GetDC(dialog);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  ::SIZE letters{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::GetTextExtentPoint32W(dc, kLetters, 52, &letters);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(dialog, dc);
+  const int unitX = (letters.cx / 26 + 1) / 2;
+  const int unitY = metrics.tmHeight;
+  const int left = ::MulDiv(rect->left, unitX, 4), top = ::MulDiv(rect->top, unitY, 8);
+  *rect = RECT{left, top, left + ::MulDiv(rect->Width(), unitX, 4),
+               top + ::MulDiv(rect->Height(), unitY, 8)};
+}
+
 }  // namespace detail
 
 UINT GetDpiForWindow(HWND hwnd) {
