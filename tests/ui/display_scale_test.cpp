@@ -211,6 +211,9 @@ TEST_F(DisplayScaleTest, RunsAtTheDpiAskedFor) {
   }
 }
 
+// (Caught: at 144 and 192 DPI the basic page, sized from its 96-DPI pixels, cut the bottom
+// line of its group box; under Wine the links kept the width of the system font, which does
+// not grow with the DPI, and their scaled text did not fit.)
 TEST_F(DisplayScaleTest, SettingsDialogAtEveryScale) {
   for (const unsigned dpi : ui::DisplayDpis()) {
     ui::UseDisplayDpi(dpi);
@@ -258,8 +261,9 @@ TEST_F(DisplayScaleTest, RestoreConfirmationAtEveryScale) {
 
 // A per-monitor aware host's dialog moved to a monitor of another DPI: it takes the suggested
 // rectangle and is then what a dialog opened there is; moved back, every control is where it
-// was. (Caught in the making: the links kept their first fonts, and a combo box given its
-// field's height lost its list.)
+// was. (Caught: controls scaled by the ratio of the DPIs ending a pixel outside the dialog, a
+// font scaled from the template font's pixels a pixel taller than the template's own at the new
+// DPI, so that labels no longer fitted under Wine, and the scheme combo box losing its list.)
 TEST_F(DisplayScaleTest, DpiChangeLaysTheDialogOutAgain) {
   const unsigned from = ui::DisplayDpis().front();
   const unsigned to = from * 3 / 2;
