@@ -51,7 +51,11 @@ if [[ $tool_status -ne 0 ]] || ! "$native" show "$file" | grep -q '0: CTRL + Alt
 else
   echo "keyforge dialog: saved, keyforge show tells hero skill 0: CTRL + Alt + Q"
 fi
-for png in "$shots"/{basic-page,advanced-page,restore-confirmation,key-refused,key-box-tooltip,key-refused-in-dialog,chat-message-edit}.png; do
+# The dialog at 125 %, 150 % and 200 % display scale (screenshots *-120, -144, -192).
+kf_wine_run_at_dpis kf_guitests.exe \
+  'DisplayScale*:SettingsPagesTest.FilledConfigurationOnBothPages:SettingsPagesTest.ChatMessageEditedInPlace:EditableListBox*' ||
+  status=1
+for png in "$shots"/{basic-page,advanced-page,restore-confirmation,key-refused,key-box-tooltip,key-refused-in-dialog,chat-message-edit}*.png; do
   [[ -e $png ]] && echo "screenshot: $png ($(identify -format '%wx%h' "$png"))"
 done
 exit "$status"

@@ -31,6 +31,10 @@ for program in "${programs[@]}"; do
     failed+=("$program")
   fi
 done
+# The dialog's layout at 125 %, 150 % and 200 % display scale.
+if ! kf_wine_run_at_dpis kf_guitests.exe 'DisplayScale*'; then
+  failed+=("kf_guitests at 120/144/192 DPI")
+fi
 for png in "$KF_BUILD_WIN32"/screenshots/*.png; do
   [[ -e $png ]] && echo "screenshot: $png ($(identify -format '%wx%h' "$png"))"
 done

@@ -48,6 +48,24 @@ kf_wine_run_tests() {
   return "$status"
 }
 
+# kf_wine_run_at_dpis EXE FILTER: the tests of FILTER again at 120, 144 and 192 DPI, on a fresh
+# Wine with a 2560x1600 screen (the dialog at 200 % is 1498 x 996); screenshots end in -<dpi>.
+# Returns the first failing status.
+kf_wine_run_at_dpis() {
+  local exe=$1 filter=$2 dpi status=0
+  kf_wine_stop
+  KF_XVFB_SCREEN=2560x1600x24 kf_wine_start || return 1
+  for dpi in 120 144 192; do
+    echo "--- $exe at $dpi DPI: $filter"
+    kf_wine_set_dpi "$dpi"
+    KF_EXPECT_DPI=$dpi kf_wine_run_tests "$exe" --gtest_filter="$filter" || {
+      echo "--- $exe FAILED at $dpi DPI"
+      ((status)) || status=1
+    }
+  done
+  return "$status"
+}
+
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   set -euo pipefail
   if (($# < 2)); then

@@ -6,8 +6,9 @@
 #   locale/           a zh_CN.UTF-8 locale, so Wine runs with the Chinese code page 936
 #   prefix-template/  a prefix with Chinese font settings, made once (about 16 s)
 #   prefix/           a fresh copy of the template for each run (under 1 s)
-# kf_wine_start starts a private Xvfb and a persistent wineserver; kf_wine_stop ends exactly
-# those two (callers run it from an EXIT trap). KF_WINE (an array) is the command that runs a
+# kf_wine_start starts a private Xvfb (a 1024x768 screen, or KF_XVFB_SCREEN) and a persistent
+# wineserver; kf_wine_stop ends exactly those two (callers run it from an EXIT trap).
+# kf_wine_set_dpi DPI sets the display scale of the programs started afterwards. KF_WINE (an array) is the command that runs a
 # Windows program: "${KF_WINE[@]}" prog.exe ARGS.
 
 KF_WINESERVER=/usr/lib/wine/wineserver64
@@ -107,7 +108,7 @@ kf_wine_start() {
 
   local fdfile=$KF_WINE_DIR/xvfb.display
   rm -f "$fdfile"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" >"$KF_WINE_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${KF_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fdfile" >"$KF_WINE_DIR/xvfb.log" 2>&1 &
   kf_xvfb_pid=$!
   local i
   for ((i = 0; i < 100; i++)); do
@@ -119,6 +120,13 @@ kf_wine_start() {
 
   "$KF_WINESERVER" -p && kf_wineserver_started=1
   "${KF_WINE[@]}" wineboot </dev/null >>"$KF_WINE_DIR/run.log" 2>&1
+}
+
+# The display's DPI for programs started from now on (96 in a new prefix; 120, 144, 192 are the
+# 125 %, 150 % and 200 % displays).
+kf_wine_set_dpi() {
+  "${KF_WINE[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >>"$KF_WINE_DIR/run.log" 2>&1
 }
 
 kf_wine_stop() {

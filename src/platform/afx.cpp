@@ -1,9 +1,12 @@
 // The portable part of the window framework: objects and handles, message maps, data exchange,
 // the dialog's life cycle. Everything that touches a window goes through the Win32-shaped free
 // functions of window.h or the platform hooks of wndcore.h.
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "platform/resource.h"
 #include "platform/wndcore.h"
 
 namespace plat {
@@ -333,6 +336,8 @@ bool WalkPreTranslateTree(HWND stop, MSG* msg) {
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+ON_MESSAGE(WM_GETFONT, &CDialog::HandleGetFont)
+ON_MESSAGE(WM_DPICHANGED, &CDialog::OnDpiChanged)
 ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
@@ -403,7 +408,112 @@ bool CDialog::PreTranslateMessage(MSG* msg) {
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
   Default();
+  m_nDpi = GetDpiForWindow(m_hWnd);
   return OnInitDialog() ? 1 : 0;
+}
+
+LRESULT CDialog::HandleGetFont(WPARAM wParam, LPARAM lParam) {
+  if (m_fontScaled.GetSafeHandle()) return reinterpret_cast<LRESULT>(m_fontScaled.GetSafeHandle());
+  return DefWindowProcW(WM_GETFONT, wParam, lParam);
+}
+
+LRESULT CDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
+    SetWindowPos(nullptr, suggested->left, suggested->top, suggested->Width(), suggested->Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RescaleForDpi(LoWord(wParam));
+  return 0;
+}
+
+namespace {
+
+// Scales the rectangles of the windows below `parent` from `from` to `to` DPI (the parent's
+// own size scaled already), and gives every one that used font `oldFont` the font `newFont`.
+// Child dialogs rescale themselves. `shown` is the part of the parent's client area that its
+// own parents show: a window that reached no further than that stays inside it, whatever the
+// rounding.
+void RescaleChildren(HWND parent, UINT to, UINT from, HFONT oldFont, HFONT newFont,
+                     const RECT& shown) {
+  const RECT shownBefore{0, 0, ScaleForDpi(shown.right, from, to),
+                         ScaleForDpi(shown.bottom, from, to)};
+  for (HWND child = plat::GetWindow(parent, GW_CHILD); child;
+       child = plat::GetWindow(child, GW_HWNDNEXT)) {
+    RECT r;
+    plat::GetWindowRect(child, &r);
+    POINT topLeft{r.left, r.top};
+    plat::ScreenToClient(parent, &topLeft);
+    const RECT old{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+    RECT scaled{ScaleForDpi(old.left, to, from), ScaleForDpi(old.top, to, from),
+                ScaleForDpi(old.right, to, from), ScaleForDpi(old.bottom, to, from)};
+    if (old.right <= shownBefore.right) scaled.right = std::min(scaled.right, shown.right);
+    if (old.bottom <= shownBefore.bottom) scaled.bottom = std::min(scaled.bottom, shown.bottom);
+    // The height a combo box is given is its field's and its dropped list's together. (Only a
+    // combo box fills in the rectangle; it answers CB_OKAY, 0, as every other window does.)
+    RECT list{};
+    plat::SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+    if (list.right != list.left)
+      scaled.bottom = scaled.top + ScaleForDpi(old.Height() + list.Height(), to, from);
+    // The font first: a combo box given a font sizes its list again.
+    const bool dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child)) != nullptr;
+    if (!dialog && reinterpret_cast<HFONT>(plat::SendMessageW(child, WM_GETFONT)) == oldFont)
+      plat::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(newFont), 1);
+    plat::SetWindowPos(child, nullptr, scaled.left, scaled.top, scaled.Width(), scaled.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client;
+    plat::GetClientRect(child, &client);
+    const RECT childShown{0, 0, std::min(client.right, shown.right - scaled.left),
+                          std::min(client.bottom, shown.bottom - scaled.top)};
+    if (dialog)
+      static_cast<CDialog*>(CWnd::FromHandlePermanent(child))->RescaleForDpi(to, childShown);
+    else
+      RescaleChildren(child, to, from, oldFont, newFont, childShown);
+  }
+}
+
+}  // namespace
+
+void CDialog::RescaleForDpi(UINT dpi) {
+  RECT client;
+  GetClientRect(&client);
+  RescaleForDpi(dpi, client);
+}
+
+void CDialog::RescaleForDpi(UINT dpi, const RECT& shown) {
+  if (!m_hWnd || dpi == 0 || dpi == m_nDpi) return;
+  const HFONT oldFont = GetFont();
+  if (!m_hTemplateFont) m_hTemplateFont = oldFont;
+  // The template's point size at the new DPI, as the dialog manager makes it.
+  CFont scaled;
+  DialogTemplate t;
+  if (m_hTemplateFont && LoadDialogTemplate(GetCurrentResourceHandle(), m_nIDTemplate, t) &&
+      t.hasFont) {
+    scaled.CreateFontLike(m_hTemplateFont, -ScaleForDpi(t.pointSize, dpi, 72));
+  }
+  const HFONT newFont = scaled.GetSafeHandle() ? scaled.GetSafeHandle() : oldFont;
+  RescaleChildren(m_hWnd, dpi, m_nDpi, oldFont, newFont, shown);
+  // The template's own controls then go where the dialog manager puts them at the new DPI:
+  // their dialog units in the base units of the new font (the font's line height and width
+  // do not grow in proportion to the DPI). The windows the code made (pages) are not among
+  // them.
+  std::vector<HWND> controls;
+  for (HWND child = plat::GetWindow(m_hWnd, GW_CHILD); child;
+       child = plat::GetWindow(child, GW_HWNDNEXT)) {
+    if (!dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(child))) controls.push_back(child);
+  }
+  if (scaled.GetSafeHandle() && controls.size() == t.items.size()) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const DialogItem& item = t.items[i];
+      RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
+      detail::TemplateUnitsToPixels(m_hWnd, newFont, dpi, &r);
+      plat::SetWindowPos(controls[i], nullptr, r.left, r.top, r.Width(), r.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  m_nDpi = dpi;
+  // The font the controls used before is deleted only now that none uses it.
+  m_fontScaled.Swap(scaled);
+  Invalidate();
 }
 
 // ---- Controls ----

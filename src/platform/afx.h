@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "platform/window.h"
 
@@ -210,7 +211,10 @@ class CFont {
                    uint8_t italic, uint8_t underline, uint8_t strikeOut, uint8_t charSet,
                    uint8_t outPrecision, uint8_t clipPrecision, uint8_t quality,
                    uint8_t pitchAndFamily, const char16_t* faceName);
+  // A copy of `font` with another height (CreateFontW's meaning; the width scaled along).
+  bool CreateFontLike(HFONT font, int height);
   bool DeleteObject();
+  void Swap(CFont& other) { std::swap(m_hFont, other.m_hFont); }
   HFONT GetSafeHandle() const { return m_hFont; }
   operator HFONT() const { return m_hFont; }
 
@@ -234,6 +238,7 @@ class CDC {
   void FillSolidRect(const RECT& rect, COLORREF color);
   int DrawTextW(std::u16string_view text, RECT* rect, UINT format);
   bool GetTextExtentPoint32W(std::u16string_view text, SIZE* size) const;
+  int GetDeviceCaps(int index) const;  // LOGPIXELSX, LOGPIXELSY: the DPI of the DC's fonts
 
   HDC m_hDC = nullptr;
 
@@ -396,6 +401,17 @@ class CDialog : public CWnd {
   virtual void OnOK();          // UpdateData(true), then EndDialog(IDOK)
   virtual void OnCancel();      // EndDialog(IDCANCEL)
 
+  // The DPI the dialog's controls and font are made for: the window's when it was created, then
+  // that of each WM_DPICHANGED.
+  UINT GetLayoutDpi() const { return m_nDpi; }
+  // Scales the dialog's template to `dpi`: every child's rectangle by dpi / the DPI it has now,
+  // and the template font (a copy made at the new size, for the dialog and every control that
+  // used it); child dialogs (pages) the same way, with their own fonts. A control that reached
+  // no further than the client area (or `shown`, the part of it that the dialog's parents
+  // show) before stays inside it.
+  void RescaleForDpi(UINT dpi);
+  void RescaleForDpi(UINT dpi, const RECT& shown);
+
   // The dialog manager (IsDialogMessage) for input messages of this dialog's windows: Enter
   // presses the default button (IDOK without one), Escape sends IDCANCEL, Tab moves the focus;
   // every other such message is dispatched there. So it consumes them all: a dialog above
@@ -408,10 +424,18 @@ class CDialog : public CWnd {
 
   DECLARE_MESSAGE_MAP()
 
+ protected:
+  // WM_DPICHANGED: takes the suggested rectangle (lParam) and rescales to the new DPI (wParam).
+  LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+
  private:
   LRESULT HandleInitDialog(WPARAM, LPARAM);
+  LRESULT HandleGetFont(WPARAM, LPARAM);
   friend struct WndAccess;
   bool m_bModalRunning = false;
+  UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
+  HFONT m_hTemplateFont = nullptr;  // the font the dialog was made with
+  CFont m_fontScaled;               // the template font at m_nDpi, after a DPI change
 };
 
 // ---- Controls ------------------------------------------------------------------------------

@@ -2,14 +2,19 @@
 // windows and real input instead).
 //
 // Windows are in-memory objects built from the same dialog templates as on Windows. Geometry is
-// in pixels with fixed dialog base units of 6 x 13 pixels (x = dlu * 6 / 4, y = dlu * 13 / 8,
-// as MulDiv rounds). A window with a caption has a 3-pixel frame on every side and a 19-pixel
-// caption; one with only a modal or dialog frame, the 3-pixel frame; one with WS_BORDER, 1
-// pixel. Top-level windows are placed on a 1024 x 768 screen.
+// in pixels. At 96 DPI the dialog base units are 6 x 13 pixels (x = dlu * 6 / 4, y = dlu * 13 /
+// 8, as MulDiv rounds), a window with a caption has a 3-pixel frame on every side and a
+// 19-pixel caption, one with only a modal or dialog frame the 3-pixel frame, one with WS_BORDER
+// 1 pixel, and the system font is 16 pixels high. At another DPI (SetDpi) the base units, the
+// frame, the caption, the system font and the template fonts (points at the DPI) scale by
+// dpi / 96, the base units unrounded (x = dlu * 6 * dpi / 384), the others rounded. A window
+// takes the DPI when it is made (a child its parent's). Top-level windows are placed on a
+// 1024 x 768 screen, whose whole area is the work area unless SetWorkArea says otherwise.
 //
-// Text metrics: a font of height h (|h| of CreateFontW; the system font of a new DC is 16) gives
-// every UTF-16 unit below 0x80 a width of h / 2 and every other unit a width of h, and a line
-// height of h.
+// Text metrics: a font of height h (|h| of CreateFontW; the system font of a new DC is 16 at 96
+// DPI) gives every UTF-16 unit below 0x80 a width of h / 2 and every other unit a width of h,
+// and a line height of h. DrawTextW with DT_CALCRECT | DT_WORDBREAK breaks lines after the
+// last unit that fits (and at line breaks).
 //
 // Input: the functions below deliver key and mouse messages as the modal loop does with queued
 // input: PreTranslateMessage from the target window up to its top-level dialog, then, if no one
@@ -39,8 +44,20 @@
 namespace plat::test {
 
 // Forgets all queued scripts, answers, recorded boxes, posted messages, held keys, mouse
-// tracking and the focus; destroys every window still alive. Call it between tests.
+// tracking and the focus; destroys every window still alive; back to 96 DPI and the whole
+// screen as the work area. Call it between tests.
 void Reset();
+
+// ---- Display scale -------------------------------------------------------------------------
+
+// The screen's DPI for the windows made from now on.
+void SetDpi(UINT dpi);
+// The system moves the top-level window to a monitor of another DPI: the window and its
+// children take `dpi`, and the window gets WM_DPICHANGED (wParam: the DPI twice, lParam: the
+// suggested rectangle, its size scaled and its top-left corner kept).
+void ChangeWindowDpi(HWND window, UINT dpi);
+// The work area of the screen (GetWorkAreaForWindow).
+void SetWorkArea(const RECT& area);
 
 // ---- Keyboard (to the focus window) ----------------------------------------------------------
 

@@ -117,6 +117,7 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MOUSELAST = 0x020E;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+constexpr UINT WM_DPICHANGED = 0x02E0;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
@@ -170,6 +171,8 @@ constexpr UINT CB_GETLBTEXTLEN = 0x0149;
 constexpr UINT CB_INSERTSTRING = 0x014A;
 constexpr UINT CB_RESETCONTENT = 0x014B;
 constexpr UINT CB_SETCURSEL = 0x014E;
+// The screen rectangle of the dropped list, moved up to the combo box's top-left corner.
+constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr int CB_ERR = -1;
 
 constexpr UINT DM_GETDEFID = WM_USER + 0;
@@ -271,11 +274,30 @@ constexpr UINT DT_LEFT = 0x0;
 constexpr UINT DT_CENTER = 0x1;
 constexpr UINT DT_RIGHT = 0x2;
 constexpr UINT DT_VCENTER = 0x4;
+constexpr UINT DT_WORDBREAK = 0x10;
 constexpr UINT DT_SINGLELINE = 0x20;
+constexpr UINT DT_CALCRECT = 0x400;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 constexpr int FW_NORMAL = 400;
 constexpr int FF_SWISS = 0x20;
 constexpr int DEFAULT_CHARSET = 1;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
+// ---- Display scale -------------------------------------------------------------------------
+
+// The DPI that pixel values written for an unscaled (100 %) display assume.
+constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+
+// A pixel value of a layout made for `from` DPI (a 96-DPI display unless told) at `dpi`,
+// rounded to the nearest pixel (halves away from zero, as MulDiv rounds): the same DPI gives
+// the value itself.
+constexpr int ScaleForDpi(int pixels, UINT dpi, UINT from = USER_DEFAULT_SCREEN_DPI) {
+  if (from == 0) return pixels;
+  const long long scaled = static_cast<long long>(pixels) * dpi;
+  const long long half = from / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / from : -((-scaled + half) / from));
+}
 
 // Cursors (LoadCursorW with no instance).
 constexpr unsigned IDC_ARROW = 32512;
@@ -297,6 +319,11 @@ bool IsWindow(HWND hwnd);
 bool DestroyWindow(HWND hwnd);
 HWND GetParent(HWND hwnd);  // for a pop-up: its owner, as on Windows
 HWND GetDlgItem(HWND dialog, int id);
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_CHILD = 5;
+// GW_CHILD: the first child window; GW_HWNDNEXT: the next one of the same parent (null after
+// the last), in creation order.
+HWND GetWindow(HWND hwnd, UINT cmd);
 int GetDlgCtrlID(HWND hwnd);
 bool IsChild(HWND parent, HWND hwnd);  // any depth
 
@@ -317,6 +344,8 @@ bool IsWindowEnabled(HWND hwnd);
 // Geometry in pixels: window rectangles in screen coordinates, client rectangles from 0, 0;
 // SetWindowPos / MoveWindow of a child take its parent's client coordinates.
 bool GetWindowRect(HWND hwnd, RECT* rect);
+// Dialog units of a dialog's template in its pixels (the dialog's font and DPI decide).
+bool MapDialogRect(HWND dialog, RECT* rect);
 bool GetClientRect(HWND hwnd, RECT* rect);
 bool ScreenToClient(HWND hwnd, POINT* point);
 bool ClientToScreen(HWND hwnd, POINT* point);
@@ -329,6 +358,13 @@ bool EndDeferWindowPos(HDWP batch);
 
 HWND GetFocus();
 HWND SetFocus(HWND hwnd);  // returns the window that had the focus
+
+// The DPI the window is laid out for: the DPI of its top-level window's last WM_DPICHANGED if
+// the framework saw one, else the window's own where the system offers it (per-monitor
+// awareness, Windows 10 and later), else the screen's (LOGPIXELSY).
+UINT GetDpiForWindow(HWND hwnd);
+// The work area (the screen less task bars) of the monitor that holds most of the window.
+bool GetWorkAreaForWindow(HWND hwnd, RECT* rect);
 
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase);
 bool RedrawWindow(HWND hwnd, const RECT* rect, UINT flags);

@@ -46,6 +46,9 @@ bool IsDialogMessageW(HWND dialog, MSG* msg);
 HWND ActiveWindow();
 // The next window with the same parent, in creation order; null after the last.
 HWND NextSibling(HWND hwnd);
+// A rectangle of template dialog units in pixels of `dialog` at `dpi` with the template font
+// `font`, as the dialog manager would place it there.
+void TemplateUnitsToPixels(HWND dialog, HFONT font, UINT dpi, RECT* rect);
 
 // ---- Provided by afx.cpp ----
 

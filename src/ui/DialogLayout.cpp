@@ -1,5 +1,7 @@
 #include "ui/DialogLayout.h"
 
+#include <algorithm>
+
 #include "resource.h"
 
 namespace {
@@ -38,4 +40,37 @@ constexpr DialogLayout kLayouts[] = {
 
 const DialogLayout& LayoutForPage(int pageId) {
   return pageId == IDD_SETTING_ADVANCED ? kLayouts[1] : kLayouts[0];
+}
+
+DialogLayout LayoutForPage(int pageId, unsigned dpi) {
+  DialogLayout layout = LayoutForPage(pageId);
+  auto scale = [dpi](int& pixels) { pixels = plat::ScaleForDpi(pixels, dpi); };
+  for (int* value : {&layout.width, &layout.height, &layout.pageWidth, &layout.pageHeight})
+    scale(*value);
+  for (ControlPosition& control : layout.controls) {
+    scale(control.x);
+    scale(control.y);
+  }
+  return layout;
+}
+
+namespace {
+
+// One direction of PlaceInWorkArea: the window's start `pos` and `size`, the part to keep from
+// keepStart to keepEnd (relative to the window's start), the work area from workStart to
+// workEnd.
+int PlaceSpan(int pos, int size, int keepStart, int keepEnd, int workStart, int workEnd) {
+  if (size <= workEnd - workStart) return std::clamp(pos, workStart, workEnd - size);
+  // As near the window's own start as keeping the end of `keep` in view allows; the start of
+  // `keep` wins over its end.
+  return std::max(std::min(workStart, workEnd - keepEnd), workStart - keepStart);
+}
+
+}  // namespace
+
+plat::POINT PlaceInWorkArea(const plat::RECT& window, const plat::RECT& keep,
+                            const plat::RECT& work) {
+  return plat::POINT{
+      PlaceSpan(window.left, window.Width(), keep.left, keep.right, work.left, work.right),
+      PlaceSpan(window.top, window.Height(), keep.top, keep.bottom, work.top, work.bottom)};
 }

@@ -1,5 +1,7 @@
 #include "ui/DlgKeyforgeHelper.h"
 
+#include <algorithm>
+
 #include "resource.h"
 #include "ui/DialogLayout.h"
 #include "ui/DlgPromptReset.h"
@@ -16,12 +18,27 @@ ON_BN_CLICKED(IDCANCEL, &CDlgKeyforgeHelper::OnCancelClicked)
 ON_MESSAGE(UM_SKIN_HYPERLINK_CLICKED, &CDlgKeyforgeHelper::OnLinkClick)
 ON_BN_CLICKED(IDC_ENABLE_CHECK, &CDlgKeyforgeHelper::OnEnableClick)
 ON_CBN_SELCHANGE(IDC_SCHEME_COMBO, &CDlgKeyforgeHelper::OnSchemeChange)
+ON_MESSAGE(WM_DPICHANGED, &CDlgKeyforgeHelper::OnDpiChanged)
 END_MESSAGE_MAP()
 
 namespace {
 
 void SetLinkColor(CSkinHyperLink& link, COLORREF color) {
   link.m_crNormal = link.m_crHover = link.m_crVisited = color;
+}
+
+// How far right and down the window's children reach in its client area.
+SIZE ChildrenExtent(HWND window) {
+  SIZE extent;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r;
+    GetWindowRect(child, &r);
+    POINT bottomRight{r.right, r.bottom};
+    ScreenToClient(window, &bottomRight);
+    extent.cx = std::max(extent.cx, bottomRight.x);
+    extent.cy = std::max(extent.cy, bottomRight.y);
+  }
+  return extent;
 }
 
 }  // namespace
@@ -72,6 +89,7 @@ bool CDlgKeyforgeHelper::OnInitDialog() {
   SetLinkColor(m_linkRecommend,
                GetProfileColor(profile, u"ChangeHotKey_Recommendations", kRecommendLinkColor));
   LayoutControls();
+  KeepInWorkArea();
   m_pageBasic.ShowWindow(SW_SHOW);
   m_pageAdvanced.ShowWindow(SW_HIDE);
   m_nEnableCheck = m_pEditConfig->m_bEnable ? 1 : 0;
@@ -81,16 +99,20 @@ bool CDlgKeyforgeHelper::OnInitDialog() {
 }
 
 void CDlgKeyforgeHelper::LayoutControls() {
-  const DialogLayout& layout = LayoutForPage(m_nCurPage);
+  const DialogLayout layout = LayoutForPage(m_nCurPage, GetDpiForWindow(m_hWnd));
   SetWindowPos(nullptr, 0, 0, layout.width, layout.height, SWP_NOMOVE);
 
   constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
   const CDialog& page = m_nCurPage == IDD_SETTING_ADVANCED
                             ? static_cast<const CDialog&>(m_pageAdvanced)
                             : static_cast<const CDialog&>(m_pageBasic);
+  // At least as large as what the page holds: scaled from 96 DPI, its size may fall a pixel
+  // short of its template's controls.
+  const SIZE content = ChildrenExtent(page.GetSafeHwnd());
   HDWP batch = BeginDeferWindowPos(static_cast<int>(layout.controls.size()) + 1);
-  batch = DeferWindowPos(batch, page.GetSafeHwnd(), nullptr, 0, 0, layout.pageWidth,
-                         layout.pageHeight, kFlags);
+  batch = DeferWindowPos(batch, page.GetSafeHwnd(), nullptr, 0, 0,
+                         std::max(layout.pageWidth, content.cx),
+                         std::max(layout.pageHeight, content.cy), kFlags);
   for (const ControlPosition& control : layout.controls)
     batch = DeferWindowPos(batch, ::plat::GetDlgItem(m_hWnd, control.id), nullptr, control.x,
                            control.y, 0, 0, kFlags | SWP_NOSIZE);
@@ -105,6 +127,26 @@ void CDlgKeyforgeHelper::OnSwitchPage() {
   (toAdvanced ? static_cast<CWnd&>(m_pageBasic) : m_pageAdvanced).ShowWindow(SW_HIDE);
   (toAdvanced ? static_cast<CWnd&>(m_pageAdvanced) : m_pageBasic).ShowWindow(SW_SHOW);
   LayoutControls();
+  KeepInWorkArea();
+}
+
+// On a screen too small for the whole dialog, the caption and OK and Cancel stay on it.
+void CDlgKeyforgeHelper::KeepInWorkArea() {
+  RECT work, window, ok, cancel;
+  if (!GetWorkAreaForWindow(m_hWnd, &work)) return;
+  GetWindowRect(&window);
+  m_btnOK.GetWindowRect(&ok);
+  m_btnCancel.GetWindowRect(&cancel);
+  const RECT keep{std::min(ok.left, cancel.left) - window.left, 0,
+                  std::max(ok.right, cancel.right) - window.left,
+                  std::max(ok.bottom, cancel.bottom) - window.top};
+  const POINT at = PlaceInWorkArea(window, keep, work);
+  if (at.x != window.left || at.y != window.top) {
+    // A pop-up's position is in screen coordinates, a child dialog's in its parent's.
+    RECT moved{at.x, at.y, at.x + window.Width(), at.y + window.Height()};
+    if (GetStyle() & WS_CHILD) GetParent()->ScreenToClient(&moved);
+    SetWindowPos(nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 // Every control has already written its value into the editing configuration.
@@ -147,4 +189,31 @@ void CDlgKeyforgeHelper::OnSchemeChange() {
   m_pEditConfig->m_nCurScheme = scheme;
   m_pageBasic.RefreshControls();
   m_pageAdvanced.RefreshControls();
+}
+
+// Moved to a monitor of another DPI (a per-monitor aware host): the suggested rectangle, the
+// templates' controls and fonts rescaled, then this dialog's own pixel values at the new DPI.
+// Each page is rescaled within the client area the dialog has while it shows that page, so that
+// rounding leaves none of its controls a pixel outside.
+LRESULT CDlgKeyforgeHelper::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+  const UINT dpi = LoWord(wParam);
+  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
+    SetWindowPos(nullptr, suggested->left, suggested->top, suggested->Width(), suggested->Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT window, client;
+  GetWindowRect(&window);
+  GetClientRect(&client);
+  for (CDialog* page :
+       {static_cast<CDialog*>(&m_pageBasic), static_cast<CDialog*>(&m_pageAdvanced)}) {
+    const DialogLayout layout = LayoutForPage(static_cast<int>(page->m_nIDTemplate), dpi);
+    page->RescaleForDpi(dpi, RECT{0, 0, layout.width - (window.Width() - client.Width()),
+                                  layout.height - (window.Height() - client.Height())});
+  }
+  RescaleForDpi(dpi);
+  m_pageAdvanced.SetChatItemHeight();
+  m_linkRestore.UpdateForDpi();
+  m_linkRecommend.UpdateForDpi();
+  LayoutControls();
+  return 0;
 }

@@ -30,8 +30,11 @@ class CDlgKeyforgeHelper : public plat::CDialog {
   bool PreTranslateMessage(plat::MSG* msg) override;
   bool OnInitDialog() override;
 
-  // Sizes the dialog for the page shown and places the page and the bottom controls.
+  // Sizes the dialog for the page shown and places the page and the bottom controls, in pixels
+  // of a 96-DPI display scaled to the dialog's DPI.
   void LayoutControls();
+  // Moves the dialog into the work area of its monitor (see PlaceInWorkArea).
+  void KeepInWorkArea();
 
  protected:
   int OnCreate(plat::CREATESTRUCTW* cs);
@@ -41,6 +44,7 @@ class CDlgKeyforgeHelper : public plat::CDialog {
   plat::LRESULT OnLinkClick(plat::WPARAM id, plat::LPARAM);
   void OnEnableClick();
   void OnSchemeChange();
+  plat::LRESULT OnDpiChanged(plat::WPARAM wParam, plat::LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 };

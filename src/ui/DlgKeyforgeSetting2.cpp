@@ -36,11 +36,16 @@ void CDlgKeyforgeSetting2::DoDataExchange(CDataExchange* dx) {
 
 bool CDlgKeyforgeSetting2::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_lbChat.SetItemHeight(0, kChatItemHeight);
+  SetChatItemHeight();
   // The prefixes sort into their own order.
   for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i) m_lbChat.AddString(ChatItemPrefix(i));
   RefreshControls();
   return true;
+}
+
+void CDlgKeyforgeSetting2::SetChatItemHeight() {
+  m_lbChat.SetItemHeight(0,
+                         static_cast<UINT>(ScaleForDpi(kChatItemHeight, GetDpiForWindow(m_hWnd))));
 }
 
 void CDlgKeyforgeSetting2::RefreshControls() {

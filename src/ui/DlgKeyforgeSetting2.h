@@ -24,6 +24,8 @@ class CDlgKeyforgeSetting2 : public CKeyCapturePage {
   void RefreshControls();
   // Clear this page's settings of the current scheme.
   void RestoreDefaults();
+  // The chat list's item height, 18 pixels at 96 DPI, at the page's DPI.
+  void SetChatItemHeight();
 
  protected:
   template <int Preset>

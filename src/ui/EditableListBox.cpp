@@ -66,7 +66,7 @@ void CEditableListBox::BeginEdit() {
     dc.GetTextExtentPoint32W(prefix, &prefixSize);
     dc.SelectObject(old);
   }
-  const int left = item.left + prefixSize.cx + 2;
+  const int left = item.left + prefixSize.cx + ScaleForDpi(2, GetDpiForWindow(m_hWnd));
 
   if (!m_editItem.GetSafeHwnd()) return;
   m_editItem.SetWindowPos(nullptr, left, item.top, item.right - left, item.Height(), SWP_NOZORDER);

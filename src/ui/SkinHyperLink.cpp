@@ -1,11 +1,13 @@
 #include "ui/SkinHyperLink.h"
 
+#include <algorithm>
+
 #include "ui/UiStrings.h"
 
 using namespace plat;
 
 namespace {
-constexpr int kFontHeight = 12;
+constexpr int kFontHeight = 12;  // pixels at 96 DPI
 constexpr UINT kToolId = 100;
 }  // namespace
 
@@ -32,6 +34,7 @@ void CSkinHyperLink::PreSubclassWindow() {
   if (m_bAutoSize) FitToText();
   SetUpToolTip();
   CreateFonts();
+  if (m_bAutoSize) FitToText();  // now with the link's own font at hand
 }
 
 bool CSkinHyperLink::PreTranslateMessage(MSG* msg) {
@@ -116,18 +119,41 @@ void CSkinHyperLink::AddNotifyStyle() {
   SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) | SS_NOTIFY);
 }
 
-// Measured in the window's own DC as GetDC gives it, without selecting a font.
+// Measured in the window's own DC as GetDC gives it, without selecting a font. That font is
+// the system's at the DC's DPI; a window at another DPI (a per-monitor aware host's on another
+// monitor) takes the size scaled to its own. Where the system font does not grow with the DPI
+// (Wine's), the control still takes the room the link's own font needs.
 void CSkinHyperLink::FitToText() {
   if (!m_hWnd) return;
   RECT rect;
   GetWindowRect(&rect);
   if (CWnd* parent = GetParent()) parent->ScreenToClient(&rect);
-  SIZE size;
+  const std::u16string text = GetWindowTextW();
+  SIZE size, own{};
+  UINT dcDpi;
   {
     CClientDC dc(this);
-    dc.GetTextExtentPoint32W(GetWindowTextW(), &size);
+    dc.GetTextExtentPoint32W(text, &size);
+    dcDpi = static_cast<UINT>(dc.GetDeviceCaps(LOGPIXELSY));
+    CFont& font = m_bUseUnderline ? m_fontUnderline : m_fontNormal;
+    if (font.GetSafeHandle()) {
+      const HFONT old = dc.SelectObject(&font);
+      dc.GetTextExtentPoint32W(text, &own);
+      dc.SelectObject(old);
+    }
   }
-  MoveWindow(rect.left, rect.top, size.cx, size.cy, true);
+  const UINT dpi = GetDpiForWindow(m_hWnd);
+  MoveWindow(rect.left, rect.top, std::max(ScaleForDpi(size.cx, dpi, dcDpi), own.cx),
+             std::max(ScaleForDpi(size.cy, dpi, dcDpi), own.cy), true);
+}
+
+// The fonts and the fitted size again, at the window's DPI now.
+void CSkinHyperLink::UpdateForDpi() {
+  m_fontNormal.DeleteObject();
+  m_fontUnderline.DeleteObject();
+  CreateFonts();
+  if (m_bAutoSize) FitToText();
+  Invalidate();
 }
 
 void CSkinHyperLink::SetUpToolTip() {
@@ -145,9 +171,10 @@ void CSkinHyperLink::SetUpToolTip() {
 
 void CSkinHyperLink::CreateFonts() {
   const std::u16string face = LoadFontFace(u"songti", u"宋体");
+  const int height = ScaleForDpi(kFontHeight, GetDpiForWindow(m_hWnd));
   for (CFont* font : {&m_fontNormal, &m_fontUnderline}) {
     const uint8_t underline = font == &m_fontUnderline ? 1 : 0;
-    font->CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, 0, underline, 0, 0, 0, 0, 0, FF_SWISS,
+    font->CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, underline, 0, 0, 0, 0, 0, FF_SWISS,
                       face.c_str());
   }
 }

@@ -1,5 +1,6 @@
 // A static text control turned into a link: it draws its text itself in one of three colours
-// (normal, hovered, visited) with a 12-pixel font, shows the hand cursor, fits itself to its
+// (normal, hovered, visited) with a 12-pixel font (at 96 DPI, scaled to the window's DPI), shows
+// the hand cursor, fits itself to its
 // text and tells its parent about clicks with UM_SKIN_HYPERLINK_CLICKED.
 #pragma once
 #include <string>
@@ -30,6 +31,8 @@ class CSkinHyperLink : public plat::CStatic {
 
   void PreSubclassWindow() override;
   bool PreTranslateMessage(plat::MSG* msg) override;
+  // After the window's DPI changed: new fonts, fitted to the text again.
+  void UpdateForDpi();
 
  protected:
   int OnCreate(plat::CREATESTRUCTW* cs);

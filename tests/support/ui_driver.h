@@ -115,10 +115,24 @@ bool ShowsColor(HWND window, plat::COLORREF color);
 // The system cursor (IDC_HAND, IDC_ARROW) shown now; 0 when another one is.
 unsigned CurrentCursor();
 
+// ---- Display scale ---------------------------------------------------------------------------
+
+// The DPIs a test can open windows at: headless, 96, 120, 144 and 192 (the 100 %, 125 %, 150 %
+// and 200 % displays); on real windows only the system's, which the test stage sets in the Wine
+// prefix for each run (HKCU\Control Panel\Desktop\LogPixels).
+std::vector<unsigned> DisplayDpis();
+// Windows opened from now on take `dpi`, one of DisplayDpis().
+void UseDisplayDpi(unsigned dpi);
+// The top-level window is moved to a monitor of another DPI, as a per-monitor aware host's
+// would be: WM_DPICHANGED with the suggested rectangle (the size scaled, the top-left corner
+// kept). (Wine has one DPI for every monitor: there the message alone is sent.)
+void ChangeDpi(HWND window, unsigned dpi);
+
 // ---- Pictures ----------------------------------------------------------------------------
 
 // On the Windows side with KF_SCREENSHOT_DIR set: hands the window to the test stage, which
-// saves <dir>/<name>.png of it, and waits until that is done. Nothing on the headless side.
+// saves <dir>/<name>.png of it (<name>-<dpi>.png at a DPI other than 96), and waits until that
+// is done. Nothing on the headless side.
 void Screenshot(const char* name, HWND window);
 // The same for the next message box, taken before it is answered.
 void ScreenshotNextMessageBox(const char* name);

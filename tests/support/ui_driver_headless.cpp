@@ -141,11 +141,9 @@ std::vector<HWND> TopLevelWindows() {
   return test::TopLevelWindows();
 }
 
-// The headless dialog base units are 6 x 13 pixels, rounded as MulDiv rounds.
-RECT DialogUnitsToPixels(HWND, RECT units) {
-  auto x = [](int v) { return (v * 6 + 2) / 4; };
-  auto y = [](int v) { return (v * 13 + 4) / 8; };
-  return RECT{x(units.left), y(units.top), x(units.right), y(units.bottom)};
+RECT DialogUnitsToPixels(HWND dialog, RECT units) {
+  MapDialogRect(dialog, &units);
+  return units;
 }
 
 RECT RectIn(HWND parent, HWND window) {
@@ -167,6 +165,17 @@ bool ShowsColor(HWND window, COLORREF color) {
 
 unsigned CurrentCursor() {
   return test::CurrentCursor();
+}
+
+std::vector<unsigned> DisplayDpis() {
+  return {96, 120, 144, 192};
+}
+void UseDisplayDpi(unsigned dpi) {
+  test::SetDpi(dpi);
+}
+void ChangeDpi(HWND window, unsigned dpi) {
+  test::ChangeWindowDpi(window, dpi);
+  test::PumpMessages();
 }
 
 void Screenshot(const char*, HWND) {}

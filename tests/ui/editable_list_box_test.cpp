@@ -55,7 +55,7 @@ TEST_F(EditableListBoxTest, EditorOpensOverTheTextAfterThePrefix) {
   editor().GetWindowRect(&r);
   POINT topLeft{r.left, r.top};
   ScreenToClient(list->m_hWnd, &topLeft);
-  EXPECT_EQ(topLeft.x, item.left + prefix.cx + 2);
+  EXPECT_EQ(topLeft.x, item.left + prefix.cx + ScaleForDpi(2, GetDpiForWindow(list->m_hWnd)));
   EXPECT_EQ(topLeft.y, item.top);
   EXPECT_EQ(r.right - r.left, item.right - topLeft.x);
   EXPECT_EQ(r.Height(), item.Height());

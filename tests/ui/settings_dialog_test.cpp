@@ -17,23 +17,12 @@ namespace {
 
 using namespace plat;
 
-// The direct children of `parent` that come from its template, in order: pages and tooltips
-// are made by the code, not by the template.
-std::vector<HWND> TemplateChildren(HWND parent) {
-  std::vector<HWND> children;
-  for (HWND child : ui::Children(parent)) {
-    const std::u16string cls = ui::ClassName(child);
-    if (cls != u"#32770" && cls != u"tooltips_class32") children.push_back(child);
-  }
-  return children;
-}
-
 // Every control of template `id` exists in `wnd`, in order, with its class, ID and text.
 void ExpectTemplateControls(HWND wnd, unsigned id) {
   SCOPED_TRACE(id);
   DialogTemplate t;
   ASSERT_TRUE(LoadDialogTemplate(uitest::ResourceLibrary(), id, t));
-  const std::vector<HWND> children = TemplateChildren(wnd);
+  const std::vector<HWND> children = uitest::TemplateChildren(wnd);
   ASSERT_EQ(children.size(), t.items.size());
   for (size_t i = 0; i < t.items.size(); ++i) {
     const DialogItem& item = t.items[i];

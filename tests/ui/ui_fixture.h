@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "config/KeyConfig.h"
 #include "lang/Lang.h"
@@ -33,6 +34,17 @@ inline void InitLanguageService() {
   static const int done =
       g_Lang.Init(kModuleTypeKeyforge, ResourceLibrary(), kLangChineseSimplified);
   (void)done;
+}
+
+// The direct children of `parent` that come from its template, in order: pages and tooltips
+// are made by the code, not by the template.
+inline std::vector<plat::HWND> TemplateChildren(plat::HWND parent) {
+  std::vector<plat::HWND> children;
+  for (plat::HWND child : ui::Children(parent)) {
+    const std::u16string cls = ui::ClassName(child);
+    if (cls != u"#32770" && cls != u"tooltips_class32") children.push_back(child);
+  }
+  return children;
 }
 
 class UiTest : public ::testing::Test {

@@ -25,18 +25,18 @@ ModalState& Modal() {
 }
 
 // The pixel rectangle of a template rectangle given in dialog units.
-RECT PixelRect(int x, int y, int cx, int cy) {
-  int left = DluToPixelsX(x);
-  int top = DluToPixelsY(y);
-  return RECT{left, top, left + DluToPixelsX(cx), top + DluToPixelsY(cy)};
+RECT PixelRect(int x, int y, int cx, int cy, UINT dpi) {
+  int left = DluToPixelsX(x, dpi);
+  int top = DluToPixelsY(y, dpi);
+  return RECT{left, top, left + DluToPixelsX(cx, dpi), top + DluToPixelsY(cy, dpi)};
 }
 
-// The font of a DS_SETFONT template: its point size at 96 pixels per inch.
-HFONT TemplateFont(const DialogTemplate& t) {
+// The font of a DS_SETFONT template: its point size at the dialog's DPI.
+HFONT TemplateFont(const DialogTemplate& t, UINT dpi) {
   if (!t.hasFont) return nullptr;
   auto* font = new HFONT__;
   font->face = t.faceName;
-  font->height = -((t.pointSize * 96 + 36) / 72);
+  font->height = -static_cast<int>((static_cast<UINT>(t.pointSize) * dpi + 36) / 72);
   font->weight = t.weight;
   font->italic = t.italic;
   return font;
@@ -121,9 +121,10 @@ HWND CreateDialogWindow(CDialog* dialog, UINT id, HWND parent) {
   // A child template without a parent becomes a top-level window here (Windows refuses it), so
   // that a page can be tested on its own.
   bool child = (t.style & WS_CHILD) != 0 && IsAlive(parent);
+  const UINT dpi = child ? parent->dpi : ScreenDpi();
 
   // The template gives the client area; the window adds its frame and caption around it.
-  RECT client = PixelRect(t.x, t.y, t.cx, t.cy);
+  RECT client = PixelRect(t.x, t.y, t.cx, t.cy, dpi);
   HWND hwnd = NewWindow(u"#32770", t.caption, t.style & ~WS_VISIBLE, t.exStyle, 0, parent, client);
   RECT inner;
   GetClientRect(hwnd, &inner);
@@ -138,13 +139,13 @@ HWND CreateDialogWindow(CDialog* dialog, UINT id, HWND parent) {
     hwnd->rect.top += origin.y;
     hwnd->rect.bottom += origin.y;
   }
-  hwnd->ownedFont = TemplateFont(t);
+  hwnd->ownedFont = TemplateFont(t, dpi);
   hwnd->font = hwnd->ownedFont;
 
   if (!AttachAndCreate(hwnd, dialog)) return nullptr;
   for (const DialogItem& item : t.items) {
     HWND control = NewWindow(item.className, item.text, item.style | WS_CHILD, item.exStyle,
-                             item.id, hwnd, PixelRect(item.x, item.y, item.cx, item.cy));
+                             item.id, hwnd, PixelRect(item.x, item.y, item.cx, item.cy, dpi));
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(hwnd->font), 0);
   }
   LRESULT setFocus =
@@ -226,6 +227,11 @@ HWND ActiveWindow() {
     if (((*it)->style & WS_VISIBLE) && !((*it)->style & WS_DISABLED)) return *it;
   }
   return nullptr;
+}
+
+// The headless base units depend on the DPI alone.
+void TemplateUnitsToPixels(HWND, HFONT, UINT dpi, RECT* rect) {
+  *rect = PixelRect(rect->left, rect->top, rect->Width(), rect->Height(), dpi);
 }
 
 HWND NextSibling(HWND hwnd) {

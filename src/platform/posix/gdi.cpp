@@ -18,18 +18,45 @@ struct HDC__ {
 namespace plat {
 namespace posix {
 
-int FontPixelHeight(HFONT font) {
+int FontPixelHeight(HFONT font, UINT dpi) {
   int height = font ? std::abs(font->height) : 0;
-  return height ? height : kSystemFontHeight;
+  return height ? height : ScaleForDpi(kSystemFontHeight, dpi);
 }
 
-int TextWidth(HFONT font, std::u16string_view text) {
-  int height = FontPixelHeight(font);
+int TextWidth(HFONT font, UINT dpi, std::u16string_view text) {
+  int height = FontPixelHeight(font, dpi);
   int width = 0;
   for (char16_t c : text) width += c < 0x80 ? height / 2 : height;
   return width;
 }
 
+namespace {
+
+UINT DcDpi(HDC dc) {
+  return IsAlive(dc->wnd) ? dc->wnd->dpi : ScreenDpi();
+}
+
+// The lines of a text broken to `width` pixels: at line breaks, and after the last unit that
+// fits (at least one unit per line).
+int CountLines(HFONT font, UINT dpi, std::u16string_view text, int width) {
+  int lines = 1, used = 0;
+  for (char16_t c : text) {
+    if (c == u'\n') {
+      ++lines;
+      used = 0;
+      continue;
+    }
+    const int w = TextWidth(font, dpi, std::u16string_view(&c, 1));
+    if (used > 0 && used + w > width) {
+      ++lines;
+      used = 0;
+    }
+    used += w;
+  }
+  return lines;
+}
+
+}  // namespace
 }  // namespace posix
 
 using namespace posix;
@@ -43,6 +70,13 @@ bool CFont::CreateFontW(int height, int, int, int, int weight, uint8_t italic, u
                         const char16_t* faceName) {
   if (m_hFont) return false;
   m_hFont = new HFONT__{faceName ? faceName : u"", height, weight, italic != 0, underline != 0};
+  return true;
+}
+
+bool CFont::CreateFontLike(HFONT font, int height) {
+  if (m_hFont || !font) return false;
+  m_hFont = new HFONT__(*font);
+  m_hFont->height = height;
   return true;
 }
 
@@ -77,18 +111,37 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
 
 int CDC::DrawTextW(std::u16string_view text, RECT* rect, UINT format) {
   HFONT font = m_hDC->font;
-  if (m_hDC->painting && IsAlive(m_hDC->wnd) && rect) {
-    m_hDC->wnd->paint.texts.push_back(
-        test::DrawnText{std::u16string(text), *rect, format, m_hDC->textColor,
-                        font ? font->face : u"", FontPixelHeight(font), font && font->underline});
+  const UINT dpi = DcDpi(m_hDC);
+  const int lineHeight = FontPixelHeight(font, dpi);
+  if ((format & DT_CALCRECT) && rect) {
+    // Measures only: the rectangle becomes the text's.
+    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
+      const int lines = CountLines(font, dpi, text, rect->Width());
+      rect->bottom = rect->top + lines * lineHeight;
+      return lines * lineHeight;
+    }
+    rect->right = rect->left + TextWidth(font, dpi, text);
+    rect->bottom = rect->top + lineHeight;
+    return lineHeight;
   }
-  return FontPixelHeight(font);
+  if (m_hDC->painting && IsAlive(m_hDC->wnd) && rect) {
+    m_hDC->wnd->paint.texts.push_back(test::DrawnText{std::u16string(text), *rect, format,
+                                                      m_hDC->textColor, font ? font->face : u"",
+                                                      lineHeight, font && font->underline});
+  }
+  return lineHeight;
 }
 
 bool CDC::GetTextExtentPoint32W(std::u16string_view text, SIZE* size) const {
   if (!size) return false;
-  *size = SIZE{TextWidth(m_hDC->font, text), FontPixelHeight(m_hDC->font)};
+  const UINT dpi = DcDpi(m_hDC);
+  *size = SIZE{TextWidth(m_hDC->font, dpi, text), FontPixelHeight(m_hDC->font, dpi)};
   return true;
+}
+
+// A DC's system font is made at the DPI of its window.
+int CDC::GetDeviceCaps(int index) const {
+  return index == LOGPIXELSX || index == LOGPIXELSY ? static_cast<int>(DcDpi(m_hDC)) : 0;
 }
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd), m_paint(nullptr) {

@@ -29,6 +29,8 @@ struct Windows {
   HWND mouse = nullptr;
   unsigned cursor = 0;
   std::deque<MSG> posted;
+  UINT dpi = USER_DEFAULT_SCREEN_DPI;
+  RECT workArea{0, 0, kScreenWidth, kScreenHeight};
 };
 
 // Every window of the process and the state the system keeps beside them.
@@ -49,11 +51,12 @@ bool Is(HWND hwnd, std::u16string_view className) {
 
 // Non-client widths: the frame on each side and the caption's height.
 int FrameWidth(HWND hwnd) {
-  if (hwnd->style & (WS_CAPTION | WS_DLGFRAME | DS_MODALFRAME)) return kFrame;
+  if (hwnd->style & (WS_CAPTION | WS_DLGFRAME | DS_MODALFRAME))
+    return ScaleForDpi(kFrame, hwnd->dpi);
   return (hwnd->style & WS_BORDER) ? 1 : 0;
 }
 int CaptionHeight(HWND hwnd) {
-  return (hwnd->style & WS_CAPTION) == WS_CAPTION ? kCaption : 0;
+  return (hwnd->style & WS_CAPTION) == WS_CAPTION ? ScaleForDpi(kCaption, hwnd->dpi) : 0;
 }
 
 // The screen position of the window's top-left corner.
@@ -439,19 +442,26 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// A drop-down list combo box is as tall as its selection field: its font's height and 10 pixels
-// of frame and margin (the system font's 16 without one). The height a template gives it is the
-// dropped list's.
-int ComboFieldHeight(HFONT font) {
-  return (font && font->height ? std::abs(font->height) : 16) + 10;
+// A drop-down list combo box is as tall as its selection field: its font's height (the system
+// font's without one) and 10 pixels of frame and margin at 96 DPI. The height a template gives it
+// is the dropped list's.
+int ComboFieldHeight(HWND combo) {
+  return FontPixelHeight(combo->font, combo->dpi) + ScaleForDpi(10, combo->dpi);
 }
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFONT: {
       LRESULT result = CommonProc(hwnd, message, wParam, lParam);
-      hwnd->rect.bottom = hwnd->rect.top + ComboFieldHeight(hwnd->font);
+      hwnd->rect.bottom = hwnd->rect.top + ComboFieldHeight(hwnd);
       return result;
+    }
+    case CB_GETDROPPEDCONTROLRECT: {
+      auto* rect = reinterpret_cast<RECT*>(lParam);
+      if (!rect) return CB_ERR;
+      GetWindowRect(hwnd, rect);
+      rect->bottom = rect->top + std::max(0, hwnd->droppedHeight - hwnd->rect.Height());
+      return 0;  // CB_OKAY
     }
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
@@ -501,11 +511,27 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int DluToPixelsX(int dlu) {
-  return (dlu * kBaseUnitX + 2) / 4;
+namespace {
+// numerator / denominator rounded to the nearest integer, halves away from zero.
+int RoundedDiv(long long numerator, long long denominator) {
+  const long long half = denominator / 2;
+  return static_cast<int>(numerator >= 0 ? (numerator + half) / denominator
+                                         : -((-numerator + half) / denominator));
 }
-int DluToPixelsY(int dlu) {
-  return (dlu * kBaseUnitY + 4) / 8;
+}  // namespace
+
+int DluToPixelsX(int dlu, UINT dpi) {
+  return RoundedDiv(static_cast<long long>(dlu) * kBaseUnitX * dpi, 4LL * USER_DEFAULT_SCREEN_DPI);
+}
+int DluToPixelsY(int dlu, UINT dpi) {
+  return RoundedDiv(static_cast<long long>(dlu) * kBaseUnitY * dpi, 8LL * USER_DEFAULT_SCREEN_DPI);
+}
+
+UINT ScreenDpi() {
+  return AllWindows().dpi;
+}
+RECT& WorkArea() {
+  return AllWindows().workArea;
 }
 
 HWND NewWindow(std::u16string_view className, std::u16string_view text, uint32_t style,
@@ -519,13 +545,15 @@ HWND NewWindow(std::u16string_view className, std::u16string_view text, uint32_t
   hwnd->exStyle = exStyle;
   hwnd->id = id;
   hwnd->parent = parent;
+  hwnd->dpi = (style & WS_CHILD) && parent ? parent->dpi : w.dpi;
   hwnd->rect = rect;
   hwnd->imc = &g_defaultImc;
   hwnd->invalid = true;
   if (Is(hwnd, u"ComboBox")) {
     // The scroll bar and border belong to the dropped list, not to the combo box.
     hwnd->style &= ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER);
-    hwnd->rect.bottom = hwnd->rect.top + ComboFieldHeight(nullptr);
+    hwnd->droppedHeight = rect.Height();
+    hwnd->rect.bottom = hwnd->rect.top + ComboFieldHeight(hwnd);
   }
   w.all.push_back(std::move(window));
   w.alive.insert(hwnd);
@@ -586,7 +614,16 @@ void ForgetAllWindows() {
   w.focus = w.active = w.mouse = nullptr;
   w.cursor = 0;
   w.all.clear();
+  w.dpi = USER_DEFAULT_SCREEN_DPI;
+  w.workArea = RECT{0, 0, kScreenWidth, kScreenHeight};
 }
+
+namespace {
+void SetTreeDpi(HWND hwnd, UINT dpi) {
+  hwnd->dpi = dpi;
+  for (HWND child : hwnd->children) SetTreeDpi(child, dpi);
+}
+}  // namespace
 
 }  // namespace posix
 
@@ -631,6 +668,12 @@ HWND GetDlgItem(HWND dialog, int id) {
     if (child->id == id) return child;
   }
   return nullptr;
+}
+
+HWND GetWindow(HWND hwnd, UINT cmd) {
+  if (!IsAlive(hwnd)) return nullptr;
+  if (cmd == GW_CHILD) return hwnd->children.empty() ? nullptr : hwnd->children.front();
+  return cmd == GW_HWNDNEXT ? detail::NextSibling(hwnd) : nullptr;
 }
 
 int GetDlgCtrlID(HWND hwnd) {
@@ -773,6 +816,11 @@ bool SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
   if (!(flags & SWP_NOSIZE)) {
     width = std::max(0, cx);
     height = std::max(0, cy);
+    if (Is(hwnd, u"ComboBox")) {
+      // The height given is the field's and the dropped list's; the window is the field.
+      hwnd->droppedHeight = height;
+      height = ComboFieldHeight(hwnd);
+    }
   }
   bool resized = width != r.Width() || height != r.Height();
   r.right = r.left + width;
@@ -826,6 +874,48 @@ bool EndDeferWindowPos(HDWP batch) {
     SetWindowPos(p.hwnd, nullptr, p.x, p.y, p.cx, p.cy, p.flags);
   return true;
 }
+
+bool MapDialogRect(HWND dialog, RECT* rect) {
+  if (!IsAlive(dialog) || !rect) return false;
+  *rect = RECT{DluToPixelsX(rect->left, dialog->dpi), DluToPixelsY(rect->top, dialog->dpi),
+               DluToPixelsX(rect->right, dialog->dpi), DluToPixelsY(rect->bottom, dialog->dpi)};
+  return true;
+}
+
+UINT GetDpiForWindow(HWND hwnd) {
+  return IsAlive(hwnd) ? hwnd->dpi : ScreenDpi();
+}
+
+bool GetWorkAreaForWindow(HWND hwnd, RECT* rect) {
+  if (!IsAlive(hwnd) || !rect) return false;
+  *rect = WorkArea();
+  return true;
+}
+
+namespace test {
+
+void SetDpi(UINT dpi) {
+  AllWindows().dpi = dpi;
+}
+
+void SetWorkArea(const RECT& area) {
+  AllWindows().workArea = area;
+}
+
+void ChangeWindowDpi(HWND window, UINT dpi) {
+  if (!IsAlive(window)) return;
+  const UINT old = window->dpi;
+  SetTreeDpi(window, dpi);
+  RECT suggested = window->rect;
+  suggested.right =
+      suggested.left + RoundedDiv(static_cast<long long>(suggested.Width()) * dpi, old);
+  suggested.bottom =
+      suggested.top + RoundedDiv(static_cast<long long>(suggested.Height()) * dpi, old);
+  SendMessageW(window, WM_DPICHANGED, static_cast<WPARAM>(MakeLParam(dpi, dpi)),
+               reinterpret_cast<LPARAM>(&suggested));
+}
+
+}  // namespace test
 
 // ---- Focus, painting ----
 

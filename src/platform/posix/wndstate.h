@@ -14,6 +14,7 @@ struct HWND__ {
   uint32_t style = 0;
   uint32_t exStyle = 0;
   int id = 0;
+  plat::UINT dpi = plat::USER_DEFAULT_SCREEN_DPI;  // a child's is its parent's
   std::u16string text;
   plat::RECT rect;                // child: parent's client coordinates; top-level: screen
   HWND__* parent = nullptr;       // the parent of a child, the owner of a pop-up
@@ -25,6 +26,7 @@ struct HWND__ {
 
   int check = 0;                      // buttons
   std::vector<std::u16string> items;  // list and combo boxes
+  int droppedHeight = 0;              // a combo box's field and its list together
   int curSel = -1;
   int itemHeight = 16;
   int topIndex = 0;
@@ -51,15 +53,19 @@ struct HFONT__ {
 
 namespace plat::posix {
 
-// Fixed dialog base units of the headless side (pixels per 4 x 8 dialog units).
+// Dialog base units of the headless side at 96 DPI (pixels per 4 x 8 dialog units); at another
+// DPI they scale with it, unrounded, so that a template keeps its proportions.
 constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
-constexpr int kSystemFontHeight = 16;
+constexpr int kSystemFontHeight = 16;  // at 96 DPI
 
-int DluToPixelsX(int dlu);
-int DluToPixelsY(int dlu);
+int DluToPixelsX(int dlu, UINT dpi);
+int DluToPixelsY(int dlu, UINT dpi);
+// The DPI that windows made now take (test::SetDpi), and the work area.
+UINT ScreenDpi();
+RECT& WorkArea();
 
 // Makes a window (not shown, nothing sent) and links it to its parent.
 HWND NewWindow(std::u16string_view className, std::u16string_view text, uint32_t style,
@@ -84,8 +90,8 @@ unsigned& CursorId();
 void SetActive(HWND hwnd);
 void ClearModalState();
 
-// Fonts: the height in pixels that text is measured with (the system font for null).
-int FontPixelHeight(HFONT font);
-int TextWidth(HFONT font, std::u16string_view text);
+// Fonts: the height in pixels that text is measured with (for null, the system font at `dpi`).
+int FontPixelHeight(HFONT font, UINT dpi);
+int TextWidth(HFONT font, UINT dpi, std::u16string_view text);
 
 }  // namespace plat::posix

@@ -28,12 +28,50 @@ std::map<HWND, Attached>& AttachedWindows() {
 // The object that the next window created on this thread belongs to (see CbtHook).
 CWnd* g_creating = nullptr;
 
+// The DPI of each top-level window's last WM_DPICHANGED seen by the framework.
+std::map<HWND, UINT>& ToldDpis() {
+  static std::map<HWND, UINT> dpis;
+  return dpis;
+}
+
+template <typename Fn>
+Fn User32Function(const char* name) {
+  return reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// GetDpiForWindow and the window's DPI awareness exist from Windows 10 (1607) on: looked up at
+// run time, so that the module still loads where they do not. A DPI-unaware window is laid out
+// in the DC's DPI: 96 on Windows, which scales the whole window as a picture, while Wine, which
+// does not, makes its dialogs at the screen's DPI and tells 96 all the same.
+UINT SystemDpiForWindow(HWND hwnd) {
+  using GetDpiForWindowFn = ::UINT(WINAPI*)(HWND);
+  using GetContextFn = HANDLE(WINAPI*)(HWND);
+  using GetAwarenessFn = int(WINAPI*)(HANDLE);
+  static const auto getDpi = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  static const auto getContext = User32Function<GetContextFn>("GetWindowDpiAwarenessContext");
+  static const auto getAwareness =
+      User32Function<GetAwarenessFn>("GetAwarenessFromDpiAwarenessContext");
+  constexpr int kUnaware = 0;  // DPI_AWARENESS_UNAWARE
+  if (getDpi && getContext && getAwareness && hwnd && getAwareness(getContext(hwnd)) != kUnaware) {
+    if (const ::UINT dpi = getDpi(hwnd)) return dpi;
+  }
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
 // Callbacks use the Win32 types: plat's integer types differ from them on i686.
 ::LRESULT CALLBACK FrameworkWndProc(HWND hwnd, ::UINT message, ::WPARAM wParam, ::LPARAM lParam) {
   auto found = AttachedWindows().find(hwnd);
   if (found == AttachedWindows().end()) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  if (message == WM_DPICHANGED) ToldDpis()[hwnd] = LOWORD(wParam);
   LRESULT result = detail::CallObject(found->second.object, hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) detail::WindowDestroyed(hwnd);
+  if (message == WM_NCDESTROY) {
+    ToldDpis().erase(hwnd);
+    detail::WindowDestroyed(hwnd);
+  }
   return result;
 }
 
@@ -180,7 +218,32 @@ HWND NextSibling(HWND hwnd) {
   return ::GetWindow(hwnd, GW_HWNDNEXT);
 }
 
+// The dialog manager's base units of a font: the average width of the Latin letters, rounded,
+// and the line height; x = units * width / 4, y = units * height / 8.
+void TemplateUnitsToPixels(HWND dialog, HFONT font, UINT, RECT* rect) {
+  static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  HDC dc = ::GetDC(dialog);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  TEXTMETRICW metrics{};
+  ::SIZE letters{};
+  ::GetTextMetricsW(dc, &metrics);
+  ::GetTextExtentPoint32W(dc, kLetters, 52, &letters);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(dialog, dc);
+  const int unitX = (letters.cx / 26 + 1) / 2;
+  const int unitY = metrics.tmHeight;
+  const int left = ::MulDiv(rect->left, unitX, 4), top = ::MulDiv(rect->top, unitY, 8);
+  *rect = RECT{left, top, left + ::MulDiv(rect->Width(), unitX, 4),
+               top + ::MulDiv(rect->Height(), unitY, 8)};
+}
+
 }  // namespace detail
+
+UINT GetDpiForWindow(HWND hwnd) {
+  HWND top = hwnd ? ::GetAncestor(hwnd, GA_ROOT) : nullptr;
+  auto told = ToldDpis().find(top);
+  return told != ToldDpis().end() ? told->second : SystemDpiForWindow(hwnd);
+}
 
 // ---- Fonts and device contexts ----
 
@@ -196,6 +259,15 @@ bool CFont::CreateFontW(int height, int width, int escapement, int orientation, 
   m_hFont = ::CreateFontW(height, width, escapement, orientation, weight, italic, underline,
                           strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
                           reinterpret_cast<const wchar_t*>(faceName));
+  return m_hFont != nullptr;
+}
+
+bool CFont::CreateFontLike(HFONT font, int height) {
+  LOGFONTW logFont;
+  if (m_hFont || !font || !::GetObjectW(font, sizeof(logFont), &logFont)) return false;
+  if (logFont.lfHeight != 0) logFont.lfWidth = ::MulDiv(logFont.lfWidth, height, logFont.lfHeight);
+  logFont.lfHeight = height;
+  m_hFont = ::CreateFontIndirectW(&logFont);
   return m_hFont != nullptr;
 }
 
@@ -243,6 +315,10 @@ bool CDC::GetTextExtentPoint32W(std::u16string_view text, SIZE* size) const {
   }
   *size = SIZE{static_cast<int>(s.cx), static_cast<int>(s.cy)};
   return true;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+  return ::GetDeviceCaps(m_hDC, index);
 }
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd), m_paint(new PAINTSTRUCT) {
@@ -294,7 +370,7 @@ bool CToolTipCtrl::SetWindowTool(HWND tool, std::u16string_view text) {
   info.uId = reinterpret_cast<UINT_PTR>(tool);
   info.lpszText = buffer.data();
   // Line breaks are kept only once the tooltip has a width to wrap at.
-  SendMessageW(TTM_SETMAXTIPWIDTH, 0, 600);
+  SendMessageW(TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(600, plat::GetDpiForWindow(tool)));
   TOOLINFOW held{};
   held.cbSize = sizeof(held);
   held.hwnd = info.hwnd;

@@ -38,6 +38,9 @@ HWND GetParent(HWND hwnd) {
 HWND GetDlgItem(HWND dialog, int id) {
   return ::GetDlgItem(dialog, id);
 }
+HWND GetWindow(HWND hwnd, UINT cmd) {
+  return ::GetWindow(hwnd, cmd);
+}
 int GetDlgCtrlID(HWND hwnd) {
   return ::GetDlgCtrlID(hwnd);
 }
@@ -88,6 +91,23 @@ bool GetWindowRect(HWND hwnd, RECT* rect) {
   ::RECT r;
   if (!rect || !::GetWindowRect(hwnd, &r)) return false;
   *rect = FromWin(r);
+  return true;
+}
+
+bool MapDialogRect(HWND dialog, RECT* rect) {
+  if (!rect) return false;
+  ::RECT r = ToWin(*rect);
+  if (!::MapDialogRect(dialog, &r)) return false;
+  *rect = FromWin(r);
+  return true;
+}
+
+bool GetWorkAreaForWindow(HWND hwnd, RECT* rect) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!rect || !::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info))
+    return false;
+  *rect = FromWin(info.rcWork);
   return true;
 }
 

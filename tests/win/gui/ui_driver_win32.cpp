@@ -286,11 +286,14 @@ bool FileExists(const std::string& path) {
 }
 
 // Hands the screen area to the test stage (<name>.ready holds its geometry) and waits, at most
-// 15 s, until the stage has saved the picture (<name>.done).
+// 15 s, until the stage has saved the picture (<name>.done). At a DPI other than 96 the name
+// ends in -<dpi>.
 void OfferScreenshot(const std::string& name, const ::RECT& r) {
   const char* dir = std::getenv("KF_SCREENSHOT_DIR");
   if (!dir) return;
-  const std::string base = std::string(dir) + "\\" + name;
+  const unsigned dpi = plat::GetDpiForWindow(nullptr);
+  const std::string base = std::string(dir) + "\\" + name +
+                           (dpi == USER_DEFAULT_SCREEN_DPI ? "" : "-" + std::to_string(dpi));
   if (FILE* f = std::fopen((base + ".ready").c_str(), "wb")) {
     std::fprintf(f, "%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
     std::fclose(f);
@@ -638,6 +641,24 @@ unsigned CurrentCursor() {
     if (now == ::LoadCursorW(nullptr, MAKEINTRESOURCEW(id))) return id;
   }
   return 0;
+}
+
+std::vector<unsigned> DisplayDpis() {
+  return {plat::GetDpiForWindow(nullptr)};
+}
+
+void UseDisplayDpi(unsigned dpi) {
+  EXPECT_EQ(dpi, plat::GetDpiForWindow(nullptr)) << "the system's DPI is set in the Wine prefix";
+}
+
+void ChangeDpi(HWND window, unsigned dpi) {
+  ::RECT r;
+  ::GetWindowRect(window, &r);
+  const unsigned from = plat::GetDpiForWindow(window);
+  r.right = r.left + plat::ScaleForDpi(r.right - r.left, dpi, from);
+  r.bottom = r.top + plat::ScaleForDpi(r.bottom - r.top, dpi, from);
+  ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&r));
+  Pump();
 }
 
 void Screenshot(const char* name, HWND window) {
