@@ -8,8 +8,8 @@
 #   prefix/           a fresh copy of the template for each run (under 1 s)
 # kf_wine_start starts a private Xvfb (a 1024x768 screen, or KF_XVFB_SCREEN) and a persistent
 # wineserver; kf_wine_stop ends exactly those two (callers run it from an EXIT trap).
-# kf_wine_set_dpi DPI sets the display scale of the programs started afterwards. KF_WINE (an array) is the command that runs a
-# Windows program: "${KF_WINE[@]}" prog.exe ARGS.
+# kf_wine_set_dpi DPI sets the display scale of the programs started afterwards. KF_WINE (an
+# array) is the command that runs a Windows program: "${KF_WINE[@]}" prog.exe ARGS.
 
 KF_WINESERVER=/usr/lib/wine/wineserver64
 kf_xvfb_pid=
