@@ -35,7 +35,7 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
   [[ -z $(git status --porcelain --untracked-files=no) ]] ||
     echo "release: warning: the checkout has changes; the files name the commit as modified" >&2
 else
-  : "${SOURCE_DATE_EPOCH:?outside a git checkout, set SOURCE_DATE_EPOCH (the sources' time)}"
+  : "${SOURCE_DATE_EPOCH:?outside a git checkout, set SOURCE_DATE_EPOCH (the time of the sources)}"
 fi
 
 dist=${KF_DIST:-$root/dist}
@@ -70,9 +70,9 @@ normalise_tree() {
 # The key configuration file's description: its section of the README.
 key_file_page() {
   local page
-  page=$(awk '/^### The key configuration file$/ {on = 1} on && /^## / {exit} on' README.md)
+  page=$(awk '/^### The key configuration file$/ {on = 1; next} on && /^## / {exit} on' README.md)
   [[ -n $page ]] || { echo "README.md has no section \"### The key configuration file\"" >&2; return 1; }
-  printf '# The key configuration file (KeyforgeHelper %s)\n\n%s\n' "$version" "${page#*$'\n'}"
+  printf '# The key configuration file (KeyforgeHelper %s)\n\n%s\n' "$version" "$page"
 }
 
 # windows_zip PART TOOLCHAIN: the archive of one Windows build.
