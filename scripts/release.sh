@@ -72,7 +72,7 @@ key_file_page() {
   local page
   page=$(awk '/^### The key configuration file$/ {on = 1; next} on && /^## / {exit} on' README.md)
   [[ -n $page ]] || { echo "README.md has no section \"### The key configuration file\"" >&2; return 1; }
-  printf '# The key configuration file (KeyforgeHelper %s)\n\n%s\n' "$version" "$page"
+  printf '# The key configuration file (KeyforgeHelper %s)\n%s\n' "$version" "$page"
 }
 
 # windows_zip PART TOOLCHAIN: the archive of one Windows build.
