@@ -4,7 +4,9 @@
 //
 // Every multi-byte field is little-endian. A key field is a 16-bit key value: the Windows
 // virtual-key code in the high byte, the modifiers (KEYFORGE_KEYMOD_*) in the low byte, so Ctrl +
-// Alt + Q is 0x5106. A slot without a key holds 0. Bytes that no field below names are 0.
+// Alt + Q is 0x5106. A slot without a key holds 0; only the combination key's halves A to C
+// hold KEYFORGE_KEY_NONE (0xFF00, or any value above it) when they have no key while key D has
+// one. Bytes that no field below names are 0.
 //
 // Each field is given as its offset and its size in bytes; a field that repeats also has its
 // count (the size of one entry is the size divided by the count). The fields follow one another
@@ -51,7 +53,7 @@
 #define KEYFORGE_TABLE_RESERVED_60_OFFSET 60
 #define KEYFORGE_TABLE_RESERVED_60_SIZE 20
 // 2 x 32-bit: the combination key, key A | key B << 16, then key C | key D << 16; key D is the
-// one pressed. All 0 when key D is not set.
+// one pressed. All 0 when key D is not set; A to C without a key are KEYFORGE_KEY_NONE.
 #define KEYFORGE_TABLE_COMBO_KEY_OFFSET 80
 #define KEYFORGE_TABLE_COMBO_KEY_SIZE 8
 #define KEYFORGE_TABLE_COMBO_KEY_COUNT 2
@@ -89,6 +91,9 @@
 #define KEYFORGE_TABLE_FLAG_VIEW_NO_DRAG 0x00000010u  // the picture is not stretched
 #define KEYFORGE_TABLE_FLAG_START_JSQ 0x00000020u     // latency optimisation
 #define KEYFORGE_TABLE_FLAG_ENABLE 0x80000000u        // the master switch: remapping on
+
+// "No key" inside the combination key (every value from 0xFF00 up means no key).
+#define KEYFORGE_KEY_NONE 0xFF00u
 
 // Modifier bits in the low byte of a key value.
 #define KEYFORGE_KEYMOD_SHIFT 0x01

@@ -105,7 +105,7 @@ tool_deb() {
   release_build linux "keyforge KeyforgeHelper kf_resource_library"
   mkdir -p "$lib/lang" "$dir/usr/bin" "$dir/usr/share/doc/keyforge/examples" "$dir/DEBIAN"
   install -s -m 755 "$build/keyforge" "$lib/keyforge"
-  install -m 644 "$build/KeyforgeHelper.so" "$lib/"
+  install -m 644 "$build/src/host/KeyforgeHelper.so" "$lib/"
   strip --strip-unneeded "$lib/KeyforgeHelper.so"
   install -m 644 "$build/lang/KeyforgeHelperRC.res" "$lib/lang/"
   ln -s ../lib/keyforge/keyforge "$dir/usr/bin/keyforge"

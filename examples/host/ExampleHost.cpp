@@ -130,11 +130,32 @@ unsigned int TableFlags(IKeyforgeHelper* helper) {
   return KeyforgeTableRead32(table, KEYFORGE_TABLE_FLAGS_OFFSET);
 }
 
-// The changed table the window and the check hand back: hero skill 0 moved to the next letter
-// (Q when it holds no letter).
+// Whether `key` is in one of the table's key fields (the remaps' and the combination's halves
+// included).
+bool KeyInTable(const unsigned char* table, unsigned int key) {
+  static const unsigned int kKeyAreas[][2] = {
+      {KEYFORGE_TABLE_HERO_SKILL_KEYS_OFFSET, KEYFORGE_TABLE_QUICK_CHAT_SET_OFFSET},
+      {KEYFORGE_TABLE_FREE_REMAPS_OFFSET,
+       KEYFORGE_TABLE_FREE_REMAPS_OFFSET + KEYFORGE_TABLE_FREE_REMAPS_SIZE},
+      {KEYFORGE_TABLE_COMBO_KEY_OFFSET,
+       KEYFORGE_TABLE_COMBO_KEY_OFFSET + KEYFORGE_TABLE_COMBO_KEY_SIZE},
+      {KEYFORGE_TABLE_MOUSE_KEYS_OFFSET, KEYFORGE_KEY_TABLE_SIZE}};
+  for (size_t area = 0; area < sizeof(kKeyAreas) / sizeof(kKeyAreas[0]); ++area)
+    for (unsigned int offset = kKeyAreas[area][0]; offset < kKeyAreas[area][1]; offset += 2)
+      if (KeyforgeTableRead16(table, offset) == key) return true;
+  return false;
+}
+
+// The changed table the window and the check hand back: hero skill 0 on the next letter after
+// its own that no field of the table holds (the module would refuse a key bound elsewhere).
 unsigned int NextHeroKey(const unsigned char* table) {
   const unsigned int vk = KeyforgeTableRead16(table, KEYFORGE_TABLE_HERO_SKILL_KEYS_OFFSET) >> 8;
-  return (vk >= 'A' && vk < 'Z' ? vk + 1 : 'Q') << 8;
+  unsigned int letter = vk >= 'A' && vk <= 'Z' ? vk : 'Z';
+  for (int tries = 0; tries < 26; ++tries) {
+    letter = letter == 'Z' ? 'A' : letter + 1;
+    if (!KeyInTable(table, letter << 8)) return letter << 8;
+  }
+  return 0x7800;  // F9
 }
 
 // ---- --check: the calls without a window ----
@@ -197,8 +218,9 @@ int RunCheck(const std::wstring& file) {
   for (int pass = 0; pass < 2; ++pass) {
     const bool on = pass == 0 ? !enabled : enabled;
     ++stamp;
+    const bool changed = helper->SetEnable(on, stamp);
     Result(std::string("SetEnable(") + YesNo(on) + ", " + Number("%lu", stamp) + ")",
-           YesNo(helper->SetEnable(on, stamp)), helper->GetLastSaveTime() == stamp);
+           YesNo(changed), changed && helper->GetLastSaveTime() == stamp);
     Result(std::string("SetEnable(") + YesNo(on) + ") again", YesNo(helper->SetEnable(on, stamp)),
            true);
     const bool flag = (TableFlags(helper) & KEYFORGE_TABLE_FLAG_ENABLE) != 0;

@@ -79,7 +79,7 @@ std::string Message(const unsigned char* text, unsigned int length) {
 }  // namespace
 
 std::string KeyText(unsigned int key) {
-  if (key == 0) return "(none)";
+  if (key == 0 || key >= KEYFORGE_KEY_NONE) return "(none)";
   std::string text;
   if (key & KEYFORGE_KEYMOD_CTRL) text += "Ctrl + ";
   if (key & KEYFORGE_KEYMOD_ALT) text += "Alt + ";

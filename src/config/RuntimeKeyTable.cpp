@@ -15,6 +15,9 @@ static_assert(KEYFORGE_TABLE_HERO_SKILL_KEYS_COUNT == CKeyConfig::kHeroSkillSlot
                   KEYFORGE_TABLE_MESSAGES_COUNT == CKeyConfig::kQuickChatSlots &&
                   KEYFORGE_TABLE_MESSAGE_MAX == CKeyConfig::kQuickChatMaxBytes,
               "the table holds every slot of a scheme");
+static_assert(KEYFORGE_KEY_NONE == KEY_NONE && KEYFORGE_KEYMOD_SHIFT == KEYMOD_SHIFT &&
+                  KEYFORGE_KEYMOD_CTRL == KEYMOD_CTRL && KEYFORGE_KEYMOD_ALT == KEYMOD_ALT,
+              "hosts read key values as the module writes them");
 
 // A key field is written only for a real key; the table marks an empty slot with 0.
 void WriteKey(unsigned char* table, size_t offset, uint32_t key) {
