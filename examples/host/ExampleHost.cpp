@@ -374,15 +374,17 @@ int RunWindow(const std::wstring& file) {
   RegisterClassW(&windowClass);
   const std::wstring title = L"KeyforgeHelper " + Wide(FileVersion(modulePath)) + L" - " + file;
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 760, 720, NULL, NULL,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 900, 760, NULL, NULL,
                                 windowClass.hInstance, NULL);
   Child(window, L"BUTTON", L"Settings...", BS_PUSHBUTTON, 8, 110, kSettings);
   Child(window, L"BUTTON", L"Remapping on/off", BS_PUSHBUTTON, 124, 130, kEnable);
   Child(window, L"BUTTON", L"Hand back a changed table", BS_PUSHBUTTON, 260, 180, kApply);
   Child(window, L"BUTTON", L"Load the file again", BS_PUSHBUTTON, 446, 140, kReload);
   g_window.status = Child(window, L"STATIC", L"", SS_LEFT, 8, 700, kStatus);
-  g_window.table = Child(window, L"EDIT", L"", WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
-                         8, 700, kTable);
+  g_window.table =
+      Child(window, L"EDIT", L"",
+            WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL, 8,
+            700, kTable);
   g_window.font =
       CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
