@@ -11,6 +11,7 @@ here=$(dirname "$0")
 source "$here/../lib/build.sh"
 source "$here/../win/wine-env.sh"
 
+stage_start=$SECONDS
 version=$(sed -n 's/^project(KeyforgeHelper VERSION \([0-9][0-9.]*\).*/\1/p' "$KF_ROOT/CMakeLists.txt")
 dist=$KF_BUILD_WIN32/release-dist
 KF_DIST=$dist bash "$KF_ROOT/scripts/release.sh" win32
@@ -97,4 +98,4 @@ else
 fi
 
 ((${#failed[@]} == 0)) || { echo "release archive: FAILED (${failed[*]})"; exit 1; }
-echo "release archive: $archive works unpacked under the 32-bit Wine"
+echo "release archive: $archive works unpacked under the 32-bit Wine ($((SECONDS - stage_start)) s)"
