@@ -17,8 +17,8 @@ typedef char16_t KfWideChar;
 #define KEYFORGE_EXPORT __attribute__((visibility("default")))
 #endif
 
-// Size in bytes of the runtime key table exchanged by GetKeyTable and ApplyKeyTable.
-#define KEYFORGE_KEY_TABLE_SIZE 1150
+// The runtime key table exchanged by GetKeyTable and ApplyKeyTable: its size and layout.
+#include "KeyforgeKeyTable.h"
 
 class IKeyforgeHelper {
  public:

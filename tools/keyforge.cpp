@@ -6,6 +6,7 @@
 #include "KeyforgeDialog.h"
 #include "KeyforgeMap.h"
 #include "KeyforgeTool.h"
+#include "KeyforgeVersion.h"
 #include "keys/KeyText.h"
 #include "platform/commandline.h"
 #include "platform/module.h"
@@ -58,6 +59,7 @@ Usage:
                                  (build/win-x86_64/keyforge.exe) runs it under wine64 on this
                                  display
   keyforge --help
+  keyforge --version             the version, and the commit the tool was built from
 
 Settings of set:
   hero SLOT KEY          hero skill key, SLOT 0-5
@@ -81,18 +83,21 @@ preset or quick-chat key set, is refused with the reason and the file is left un
 
 The show, json, check, set, export, import and copy commands use the configuration code of the module directly; table
 loads the module (KeyforgeHelper) through its export GetKeyforgeHelperPtr, as the host does.
-Options: --module PATH names the module library (default: beside this program, then the build).
+Options: --module PATH names the module library (default: beside this program, then, outside a
+release, the build).
 
 Exit codes: 0 done; 1 refused, or the file is invalid (does not load, refused keys in check);
 2 usage error, or a file that cannot be read or written.
 )";
 
-// The module beside this program, else the one the build made.
+// The module beside this program, else the one the build made (not in a release).
 std::string DefaultModulePath() {
   const std::string beside =
       WideToUtf8(plat::FolderOf(plat::GetModulePath(nullptr))) + "KeyforgeHelper" KF_MODULE_SUFFIX;
-  if (plat::LoadLibraryW(Utf8ToWide(beside).c_str())) return beside;
-  return KF_MODULE_PATH;
+#ifdef KF_MODULE_PATH
+  if (!plat::LoadLibraryW(Utf8ToWide(beside).c_str())) return KF_MODULE_PATH;
+#endif
+  return beside;
 }
 
 }  // namespace
@@ -109,6 +114,10 @@ int main(int argc, char** argv) {
     const std::string& arg = arguments[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kHelp;
+      return kExitDone;
+    }
+    if (arg == "--version") {
+      std::cout << VersionText() << "\n";
       return kExitDone;
     }
     if (arg == "--module" && i + 1 < arguments.size()) {

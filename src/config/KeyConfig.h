@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "KeyforgeKeyTable.h"
 #include "keys/KeyValue.h"
 
 struct KeyFileReport;
@@ -54,8 +55,8 @@ class CKeyConfig {
   static constexpr int kHotKeySlots = 5;
   static constexpr int kQuickChatSlots = 8;
   static constexpr int kPresets = 3;
+  static constexpr int kRuntimeKeyTableSize = KEYFORGE_KEY_TABLE_SIZE;
   static constexpr size_t kQuickChatMaxBytes = 42;
-  static constexpr int kRuntimeKeyTableSize = 1150;
   static constexpr uint32_t kNoHotKey = 0xFF00FF00;  // a free remap without keys on both halves
 
   CKeyConfig();

@@ -8,6 +8,17 @@
 
 namespace {
 
+static_assert(KEYFORGE_TABLE_HERO_SKILL_KEYS_COUNT == CKeyConfig::kHeroSkillSlots &&
+                  KEYFORGE_TABLE_ITEM_KEYS_COUNT == CKeyConfig::kItemSlots &&
+                  KEYFORGE_TABLE_MOUSE_KEYS_COUNT == CKeyConfig::kMouseSlots &&
+                  KEYFORGE_TABLE_FREE_REMAPS_COUNT == CKeyConfig::kHotKeySlots &&
+                  KEYFORGE_TABLE_MESSAGES_COUNT == CKeyConfig::kQuickChatSlots &&
+                  KEYFORGE_TABLE_MESSAGE_MAX == CKeyConfig::kQuickChatMaxBytes,
+              "the table holds every slot of a scheme");
+static_assert(KEYFORGE_KEY_NONE == KEY_NONE && KEYFORGE_KEYMOD_SHIFT == KEYMOD_SHIFT &&
+                  KEYFORGE_KEYMOD_CTRL == KEYMOD_CTRL && KEYFORGE_KEYMOD_ALT == KEYMOD_ALT,
+              "hosts read key values as the module writes them");
+
 // A key field is written only for a real key; the table marks an empty slot with 0.
 void WriteKey(unsigned char* table, size_t offset, uint32_t key) {
   if (HasKey(key)) keytable::Write16(table, offset, key);

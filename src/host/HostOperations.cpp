@@ -10,6 +10,8 @@
 namespace {
 
 static_assert(sizeof(KfWideChar) == sizeof(char16_t), "host strings are UTF-16");
+static_assert(KEYFORGE_TABLE_HERO_SKILL_KEYS_SIZE == KEYFORGE_TABLE_ITEM_KEYS_SIZE,
+              "both key groups the host hands back are six keys");
 
 std::u16string HostString(const KfWideChar* text) {
   return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
@@ -20,8 +22,9 @@ std::u16string HostString(const KfWideChar* text) {
 template <typename Set>
 bool TakeKeyGroup(const unsigned char* table, const unsigned char* reference, size_t offset,
                   Set set) {
-  if (std::memcmp(table + offset, reference + offset, 12) == 0) return false;
-  for (int i = 0; i < 6; ++i)
+  if (std::memcmp(table + offset, reference + offset, KEYFORGE_TABLE_HERO_SKILL_KEYS_SIZE) == 0)
+    return false;
+  for (int i = 0; i < KEYFORGE_TABLE_HERO_SKILL_KEYS_COUNT; ++i)
     if (!set(i, keytable::Read16(table, offset + 2 * i), true)) set(i, KEY_NONE, false);
   return true;
 }

@@ -4,6 +4,8 @@
 // operation on a copy of examples/player-letters.xml, checking each result, that the stack
 // pointer is the same after each call as before it (a wrong calling convention leaves it off),
 // and the key table the module hands it. Exit code 0 when every check holds.
+//   kf_msvchost.exe [MODULE EXAMPLE]   MODULE: the DLL to load (default: the build's), EXAMPLE:
+//                                      the key file to copy (default: the repository's)
 
 typedef unsigned int Size;
 typedef void* Handle;
@@ -15,6 +17,7 @@ __declspec(dllimport) Handle
     __stdcall CreateThread(void* security, Size stack, unsigned long(__stdcall* start)(void*),
                            void* parameter, unsigned long flags, unsigned long* id);
 __declspec(dllimport) void __stdcall ExitProcess(unsigned code);
+__declspec(dllimport) const wchar_t* __stdcall GetCommandLineW();
 __declspec(dllimport) unsigned long __stdcall GetCurrentProcessId();
 __declspec(dllimport) void* __stdcall GetProcAddress(Handle module, const char* name);
 __declspec(dllimport) Handle __stdcall GetStdHandle(unsigned long which);
@@ -155,6 +158,23 @@ unsigned long __stdcall PressOk(void*) {
   return 1;
 }
 
+// The next argument of the command line into `out` (quotes removed, cut to `capacity` - 1
+// characters); false when there is none.
+bool NextArgument(const wchar_t*& cursor, wchar_t* out, Size capacity) {
+  while (*cursor == L' ' || *cursor == L'\t') ++cursor;
+  if (!*cursor) return false;
+  bool quoted = false;
+  Size length = 0;
+  for (; *cursor && (quoted || (*cursor != L' ' && *cursor != L'\t')); ++cursor) {
+    if (*cursor == L'"')
+      quoted = !quoted;
+    else if (length + 1 < capacity)
+      out[length++] = *cursor;
+  }
+  out[length] = 0;
+  return true;
+}
+
 const wchar_t* const kConfig = L"msvc-host-keys.xml";
 const wchar_t* const kProfile = L"msvc-host-profile.ini";
 
@@ -192,8 +212,12 @@ void CheckTable(IKeyforgeHelper* helper, unsigned flags, unsigned heroKey0, cons
 }
 
 void Run() {
-  Check(CopyFileW(KF_EXAMPLE_PATH, kConfig, 0) != 0, "copy of examples/player-letters.xml");
-  Handle module = LoadLibraryW(KF_MODULE_PATH);
+  static wchar_t program[1024], modulePath[1024] = KF_MODULE_PATH, example[1024] = KF_EXAMPLE_PATH;
+  const wchar_t* cursor = GetCommandLineW();
+  NextArgument(cursor, program, 1024);
+  if (NextArgument(cursor, modulePath, 1024)) NextArgument(cursor, example, 1024);
+  Check(CopyFileW(example, kConfig, 0) != 0, "copy of examples/player-letters.xml");
+  Handle module = LoadLibraryW(modulePath);
   Check(module != nullptr, "LoadLibraryW KeyforgeHelper.dll");
   if (!module) return;
   auto get =
