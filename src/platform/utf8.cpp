@@ -130,6 +130,105 @@ KF_TARGET("sse2") size_t WidenSse2(const unsigned char* s, size_t n, char16_t* o
   KF_WIDEN_LOOP(AsciiSse2, NoThreeByteBlocks);
 }
 
+// Where the characters start among 12 bytes: for each mask of the bytes that are not
+// continuation bytes (bit i for byte i), the positions of the first eight or fewer characters
+// (byte j of `positions` for character j, 0x80 past the last), how many there are and where the
+// last of them starts.
+struct StartPositions {
+  uint64_t positions[4096] = {};
+  uint8_t count[4096] = {};
+  uint8_t last[4096] = {};
+  constexpr StartPositions() {
+    for (unsigned mask = 0; mask < 4096; ++mask) {
+      unsigned k = 0;
+      for (unsigned byte = 0; byte < 12 && k < 8; ++byte) {
+        if (!(mask >> byte & 1)) continue;
+        positions[mask] |= uint64_t{byte} << (8 * k++);
+        last[mask] = static_cast<uint8_t>(byte);
+      }
+      for (unsigned j = k; j < 8; ++j) positions[mask] |= uint64_t{0x80} << (8 * j);
+      count[mask] = static_cast<uint8_t>(k);
+    }
+  }
+};
+constexpr StartPositions kStarts;
+
+// ASCII and 3-byte sequences (Chinese text, with its markup) from 16 bytes (v): the
+// characters that start in the first 12 bytes, eight at most, each worked out from the byte it
+// starts at and the two after it (gathered into 16-bit lanes by shuffles the table above gives),
+// ASCII taken as it is. Writes 8 units (the characters, then whatever), sets `units` to the
+// characters and returns the bytes used, or returns 0 for bytes the scalar decoder reads
+// differently: another lead byte, continuation bytes that do not match their leads exactly, an
+// overlong form or a surrogate.
+KF_TARGET("ssse3")
+KF_ALWAYS_INLINE size_t MixedBlockSsse3(__m128i v, char16_t* out, size_t& units) {
+  const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+  const unsigned cont =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
+  const unsigned three = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+      _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xF0))), _mm_set1_epi8(-32))));
+  const unsigned starts = ~cont & 0xFFF;
+  const unsigned last = kStarts.last[starts];
+  const unsigned used = last + 1 + 2 * (three >> last & 1);
+  if (((high & ~cont & ~three) | (cont ^ (three << 1 | three << 2))) & ((1u << used) - 1)) return 0;
+  // Lane j: the start of character j in both bytes; 0x80 (a shuffle's 0) past the last.
+  const __m128i at = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kStarts.positions[starts]));
+  const __m128i starts16 = _mm_unpacklo_epi8(at, at);
+  const __m128i leads =
+      _mm_shuffle_epi8(v, _mm_or_si128(starts16, _mm_set1_epi16(static_cast<short>(0x8000))));
+  // c1 << 8 | c2: the two bytes after the lead.
+  const __m128i pairs = _mm_shuffle_epi8(v, _mm_add_epi16(starts16, _mm_set1_epi16(0x0102)));
+  const __m128i cp =
+      _mm_or_si128(_mm_slli_epi16(leads, 12),
+                   _mm_or_si128(_mm_srli_epi16(_mm_and_si128(pairs, _mm_set1_epi16(0x3F00)), 2),
+                                _mm_and_si128(pairs, _mm_set1_epi16(0x003F))));
+  const __m128i ascii = _mm_cmplt_epi16(leads, _mm_set1_epi16(0x80));  // lanes past the last too
+  const __m128i top = _mm_and_si128(cp, _mm_set1_epi16(static_cast<short>(0xF800)));
+  const __m128i bad =
+      _mm_andnot_si128(ascii, _mm_or_si128(_mm_cmpeq_epi16(top, _mm_setzero_si128()),
+                                           _mm_cmpeq_epi16(top, _mm_set1_epi16(-0x2800))));
+  if (_mm_movemask_epi8(bad)) return 0;  // overlong or a surrogate
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_or_si128(_mm_and_si128(ascii, leads), _mm_andnot_si128(ascii, cp)));
+  units = kStarts.count[starts];
+  return used;
+}
+
+// The block at s[i] (v, its first 16 bytes) as above, or when it is irregular its first
+// character alone.
+KF_TARGET("ssse3")
+KF_ALWAYS_INLINE void WidenMixedSsse3(const unsigned char* s, size_t n, __m128i v, size_t& i,
+                                      char16_t* out, size_t& w) {
+  size_t units = 0;
+  if (const size_t used = MixedBlockSsse3(v, out + w, units)) {
+    i += used;
+    w += units;
+  } else if (s[i] < 0x80) {
+    out[w++] = s[i++];
+  } else {
+    WidenOneNonAscii(s, n, i, out, w);
+  }
+}
+
+// 16 bytes at a time: ASCII widened as it is, anything else as a mixed block. The last bytes
+// one by one.
+KF_TARGET("ssse3") size_t WidenSsse3(const unsigned char* s, size_t n, char16_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  size_t i = 0, w = 0;
+  while (n - i >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    if (_mm_movemask_epi8(v)) {
+      WidenMixedSsse3(s, n, v, i, out, w);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w + 8), _mm_unpackhi_epi8(v, zero));
+    i += 16;
+    w += 16;
+  }
+  return w + WidenScalar(s + i, n - i, out + w);
+}
+
 KF_TARGET("avx2") inline size_t AsciiAvx2(const unsigned char* s, size_t n, char16_t* out) {
   size_t i = 0;
   for (; n - i >= 32; i += 32) {
@@ -191,8 +290,23 @@ KF_TARGET("avx2") inline size_t ThreeByteAvx2(const unsigned char* s, size_t n, 
   return units;
 }
 
+// As WidenSsse3, with ASCII 32 bytes at a time.
 KF_TARGET("avx2") size_t WidenAvx2(const unsigned char* s, size_t n, char16_t* out) {
-  KF_WIDEN_LOOP(AsciiAvx2, ThreeByteAvx2);
+  size_t i = 0, w = 0;
+  while (n - i >= 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    if (_mm256_movemask_epi8(v)) {
+      WidenMixedSsse3(s, n, _mm256_castsi256_si128(v), i, out, w);
+      continue;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + w),
+                        _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + w + 16),
+                        _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
+    i += 32;
+    w += 32;
+  }
+  return w + WidenSsse3(s + i, n - i, out + w);
 }
 
 // Counting: per byte lane, continuation bytes (0x80-0xBF, below -64 as signed) are subtracted
@@ -348,50 +462,20 @@ KF_TARGET(KF_AVX512) size_t CountAvx512(const unsigned char* s, size_t n, bool* 
 
 #endif  // KF_UTF8_AVX512
 
-Utf8Path BestPath() {
-  static const Utf8Path best = Utf8PathAvailable(Utf8Path::kAvx512) ? Utf8Path::kAvx512
-                               : Utf8PathAvailable(Utf8Path::kAvx2) ? Utf8Path::kAvx2
-                               : Utf8PathAvailable(Utf8Path::kSse2) ? Utf8Path::kSse2
-                                                                    : Utf8Path::kScalar;
-  return best;
-}
-
 }  // namespace
 
-bool Utf8PathAvailable(Utf8Path path) {
-  switch (path) {
-    case Utf8Path::kScalar:
-      return true;
-#if KF_UTF8_X86
-    case Utf8Path::kSse2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("sse2");
-    case Utf8Path::kAvx2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2");
-#endif
+size_t WidenUtf8(SimdLevel level, const unsigned char* s, size_t n, char16_t* out) {
+  switch (level) {
 #if KF_UTF8_AVX512
-    case Utf8Path::kAvx512:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-             __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
-#endif
-    default:
-      return false;
-  }
-}
-
-size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out) {
-  switch (path) {
-#if KF_UTF8_AVX512
-    case Utf8Path::kAvx512:
+    case SimdLevel::kAvx512:
       return WidenAvx512(s, n, out);
 #endif
 #if KF_UTF8_X86
-    case Utf8Path::kAvx2:
+    case SimdLevel::kAvx2:
       return WidenAvx2(s, n, out);
-    case Utf8Path::kSse2:
+    case SimdLevel::kSsse3:
+      return WidenSsse3(s, n, out);
+    case SimdLevel::kSse2:
       return WidenSse2(s, n, out);
 #endif
     default:
@@ -400,18 +484,19 @@ size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out)
 }
 
 size_t WidenUtf8(const unsigned char* s, size_t n, char16_t* out) {
-  return WidenUtf8(BestPath(), s, n, out);
+  return WidenUtf8(SimdLevelInUse(), s, n, out);
 }
 
-size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n, bool* zeroByte) {
-  switch (path) {
+size_t CountUtf8Units(SimdLevel level, const unsigned char* s, size_t n, bool* zeroByte) {
+  switch (level) {
 #if KF_UTF8_AVX512
-    case Utf8Path::kAvx512:
+    case SimdLevel::kAvx512:
       return CountAvx512(s, n, zeroByte);
 #endif
 #if KF_UTF8_X86
-    case Utf8Path::kAvx2:  // counting is bound by memory: 256-bit vectors gain nothing
-    case Utf8Path::kSse2:
+    case SimdLevel::kAvx2:  // counting is bound by memory: 256-bit vectors gain nothing
+    case SimdLevel::kSsse3:
+    case SimdLevel::kSse2:
       return CountSse2(s, n, zeroByte);
 #endif
     default:
@@ -420,7 +505,7 @@ size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n, bool* zer
 }
 
 size_t CountUtf8Units(const unsigned char* s, size_t n, bool* zeroByte) {
-  return CountUtf8Units(BestPath(), s, n, zeroByte);
+  return CountUtf8Units(SimdLevelInUse(), s, n, zeroByte);
 }
 
 }  // namespace plat

@@ -40,7 +40,10 @@ class Parser {
     m_stack.reserve(7);
   }
 
-  // Fills the index from entry 1 on; returns the next free element number.
+  // Fills the index from entry 1 on; returns the next free element number. `Ops` is one of
+  // the structs of XmlSimd.h; the loop is compiled once for each in a function of its
+  // instruction set (RunScalar, RunSse2, RunAvx512), so that their searches are inlined.
+  template <class Ops>
   uint32_t Run(int docFlags);
 
  private:
@@ -63,7 +66,8 @@ class Parser {
   uint32_t m_next = 1;
 };
 
-uint32_t Parser::Run(int docFlags) {
+template <class Ops>
+inline __attribute__((always_inline)) uint32_t Parser::Run(int docFlags) {
   XmlScanCursor cursor;
   cursor.text = m_text.c_str();
   cursor.length = static_cast<int>(m_text.size());
@@ -79,11 +83,10 @@ uint32_t Parser::Run(int docFlags) {
     // Text and whitespace nodes leave the index alone, and whatever is not "<" can only start
     // such nodes, which follow each other up to the next "<": go there directly.
     if (text[cursor.next] != u'<')
-      cursor.next =
-          static_cast<int>(xmlsimd::FindFirstOf(text + cursor.next, end, u'<', u'<') - text);
+      cursor.next = static_cast<int>(Ops::FindFirstOf(text + cursor.next, end, u'<', u'<') - text);
     int kind = kXmlNodeError;
     if (m_bPlainTags && cursor.next < cursor.length && text[cursor.next] == u'<')
-      kind = ScanPlainTag(cursor, node);
+      kind = ScanPlainTag<Ops>(cursor, node);
     if (kind == kXmlNodeError) {
       XmlScanCursor general = cursor;
       general.reportLength = static_cast<int>(m_report.size());
@@ -110,6 +113,38 @@ uint32_t Parser::Run(int docFlags) {
       default:
         break;  // text, whitespace, comments, CDATA, instructions, declarations
     }
+  }
+}
+
+uint32_t RunScalar(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::ScalarOps>(docFlags);
+}
+
+#if KF_XML_X86
+KF_XML_TARGET_SSE2 uint32_t RunSse2(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::Sse2Ops>(docFlags);
+}
+#endif
+
+#if KF_XML_AVX512
+KF_XML_TARGET_AVX512 uint32_t RunAvx512(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::Avx512Ops>(docFlags);
+}
+#endif
+
+// The loop for the vector level in use.
+uint32_t RunOnLevelInUse(Parser& parser, int docFlags) {
+  switch (xmlsimd::OpsInUse()) {
+#if KF_XML_AVX512
+    case xmlsimd::Ops::kAvx512:
+      return RunAvx512(parser, docFlags);
+#endif
+#if KF_XML_X86
+    case xmlsimd::Ops::kSse2:
+      return RunSse2(parser, docFlags);
+#endif
+    default:
+      return RunScalar(parser, docFlags);
   }
 }
 
@@ -223,7 +258,7 @@ bool CXmlDocument::ParseWith(bool plainTags) {
   if (length == 0) return IsCleanDocument();
 
   Parser parser(report, index, text, flags, plainTags);
-  nextIndex = parser.Run(flags);
+  nextIndex = RunOnLevelInUse(parser, flags);
 
   index[0].length = length;
   if (nextIndex == 1) {
