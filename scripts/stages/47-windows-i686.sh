@@ -31,6 +31,8 @@ for program in "${programs[@]}"; do
     failed+=("$program")
   fi
 done
+# The vector level the i686 widening and XML reader took on this (emulated) processor.
+grep -h -e '^vector level in use' -e '^XML scanner and parser' "$KF_BUILD_WIN32/kf_wintests.log" || true
 for png in "$KF_BUILD_WIN32"/screenshots/*.png; do
   [[ -e $png ]] && echo "screenshot: $png ($(identify -format '%wx%h' "$png"))"
 done

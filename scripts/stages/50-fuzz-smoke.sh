@@ -26,3 +26,18 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   }
   grep -E "stat::number_of_executed_units|Done" "$work/$name.log" | tail -2
 done
+# Parsing and loading take the vector level KF_SIMD caps (the runs above, the widest this
+# processor has): once more at each narrower level, on the corpora grown above. fuzz_widen holds
+# every level to the scalar one itself.
+for level in scalar sse2 ssse3 avx2; do
+  for name in parse load_file; do
+    echo "fuzz_$name (KF_SIMD=$level): ${seconds} s"
+    (cd "$work" && KF_SIMD=$level "$build/fuzz/fuzz_$name" -max_total_time="$seconds" \
+      -print_final_stats=1 -artifact_prefix="$work/" "$work/$name" >"$work/$name.log" 2>&1) || {
+      tail -40 "$work/$name.log"
+      echo "fuzz_$name failed (KF_SIMD=$level)"
+      exit 1
+    }
+    grep -E "stat::number_of_executed_units|Done" "$work/$name.log" | tail -2
+  done
+done

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "xml/XmlChars.h"
 #include "xml/XmlScanner.h"
@@ -55,22 +56,27 @@ inline __attribute__((always_inline)) size_t PlainStartTagEnd(const char16_t* lt
   return 0;
 }
 
-// PlainStartTagEnd as the parser's loop calls it: inlined, except with AVX-512, where the
-// loop kept its own values in registers across a call ran 5-8% faster than one with the 512-bit
-// work inside (measured on the config-like benchmark document; the other way round with SSE2).
-template <class Ops>
-inline __attribute__((always_inline)) size_t StartTagEnd(const char16_t* lt, const char16_t* end,
-                                                         size_t& nameEnd) {
-  return PlainStartTagEnd<Ops>(lt, end, nameEnd);
-}
-
 #if KF_XML_AVX512
-template <>
-KF_XML_TARGET_AVX512 __attribute__((noinline)) inline size_t StartTagEnd<xmlsimd::Avx512Ops>(
+// PlainStartTagEnd with AVX-512, out of the parser's loop: the loop keeps its own values in
+// registers across the call, and ran 5-8% faster so than with the 512-bit work inside
+// (measured on the config-like benchmark document; with SSE2 the other way round).
+KF_XML_TARGET_AVX512 __attribute__((noinline)) inline size_t PlainStartTagEndAvx512(
     const char16_t* lt, const char16_t* end, size_t& nameEnd) {
   return PlainStartTagEnd<xmlsimd::Avx512Ops>(lt, end, nameEnd);
 }
 #endif
+
+// PlainStartTagEnd as the parser's loop calls it.
+template <class Ops>
+inline __attribute__((always_inline)) size_t StartTagEnd(const char16_t* lt, const char16_t* end,
+                                                         size_t& nameEnd) {
+#if KF_XML_AVX512
+  if constexpr (std::is_same_v<Ops, xmlsimd::Avx512Ops>)
+    return PlainStartTagEndAvx512(lt, end, nameEnd);
+  else
+#endif
+    return PlainStartTagEnd<Ops>(lt, end, nameEnd);
+}
 
 // The node ScanPlainTag found, from its "<" at `lt` to `next`.
 inline int PlainTag(XmlScanCursor& cursor, XmlScanNode& node, int kind, const char16_t* lt,

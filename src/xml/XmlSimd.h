@@ -113,25 +113,30 @@ struct Sse2Ops {
     return ScalarOps::FindAtMost(p, end, limit);
   }
 
+  KF_XML_TARGET_SSE2 static __m128i Equal(__m128i v, char c) {
+    return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
+  }
+
+  // The mask of 16 compared bytes, at bits 16k to 16k+15.
+  KF_XML_TARGET_SSE2 static uint64_t Mask(__m128i hit, int k) {
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
+  }
+
   KF_XML_TARGET_SSE2 static TagBits Bits64(const char16_t* p) {
     TagBits bits{};
-    const auto eq = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    const auto mask = [](__m128i hit, int k) {
-      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
-    };
     for (int k = 0; k < 4; ++k) {
       // One byte per unit: units above 0x7F saturate to 0x7F or 0x80, which are none of these.
       const __m128i v =
           _mm_packs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 8)));
-      const __m128i gt = eq(v, '>');
+      const __m128i gt = Equal(v, '>');
       const __m128i low =
           _mm_cmpeq_epi8(_mm_subs_epu8(v, _mm_set1_epi8(0x20)), _mm_setzero_si128());
-      bits.gt |= mask(gt, k);
-      bits.eq |= mask(eq(v, '='), k);
-      bits.dquote |= mask(eq(v, '"'), k);
-      bits.odd |= mask(_mm_or_si128(eq(v, '\''), eq(v, 0)), k);
-      bits.nameEnd |= mask(_mm_or_si128(_mm_or_si128(low, eq(v, '/')), gt), k);
+      bits.gt |= Mask(gt, k);
+      bits.eq |= Mask(Equal(v, '='), k);
+      bits.dquote |= Mask(Equal(v, '"'), k);
+      bits.odd |= Mask(_mm_or_si128(Equal(v, '\''), Equal(v, 0)), k);
+      bits.nameEnd |= Mask(_mm_or_si128(_mm_or_si128(low, Equal(v, '/')), gt), k);
     }
     return bits;
   }

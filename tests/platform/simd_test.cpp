@@ -19,7 +19,9 @@ TEST(SimdLevel, NamesAndCaps) {
     const plat::SimdLevel capped = plat::WidestSimdLevelUpTo(level);
     EXPECT_LE(capped, level);
     EXPECT_TRUE(plat::SimdLevelAvailable(capped));
-    if (plat::SimdLevelAvailable(level)) EXPECT_EQ(capped, level);
+    if (plat::SimdLevelAvailable(level)) {
+      EXPECT_EQ(capped, level);
+    }
   }
   plat::SimdLevel unchanged = plat::SimdLevel::kSse2;
   for (const char* name : {"", "sse", "AVX2", "avx2 ", "avx-512"}) {
@@ -32,8 +34,9 @@ TEST(SimdLevel, NamesAndCaps) {
 // test prints it, so each run's log says which path it tested.
 TEST(SimdLevel, InUseFollowsTheEnvironment) {
   plat::SimdLevel cap = plat::SimdLevel::kAvx512;
-  if (const char* name = std::getenv("KF_SIMD"))
+  if (const char* name = std::getenv("KF_SIMD")) {
     ASSERT_TRUE(plat::SimdLevelFromName(name, cap)) << "KF_SIMD=" << name << " names no level";
+  }
   EXPECT_EQ(plat::SimdLevelInUse(), plat::WidestSimdLevelUpTo(cap));
   std::printf("vector level in use: %s\n", plat::SimdLevelName(plat::SimdLevelInUse()));
 }
