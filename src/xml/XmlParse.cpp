@@ -116,39 +116,10 @@ inline __attribute__((always_inline)) uint32_t Parser::Run(int docFlags) {
   }
 }
 
-uint32_t RunScalar(Parser& parser, int docFlags) {
-  return parser.Run<xmlsimd::ScalarOps>(docFlags);
-}
-
-#if KF_XML_X86
-KF_XML_TARGET_SSE2 uint32_t RunSse2(Parser& parser, int docFlags) {
-  return parser.Run<xmlsimd::Sse2Ops>(docFlags);
-}
-#endif
-
-#if KF_XML_AVX512
-KF_XML_TARGET_AVX512 uint32_t RunAvx512(Parser& parser, int docFlags) {
-  return parser.Run<xmlsimd::Avx512Ops>(docFlags);
-}
-#endif
-
-// The loop for the vector level in use.
-uint32_t RunOnLevelInUse(Parser& parser, int docFlags) {
-  switch (xmlsimd::OpsInUse()) {
-#if KF_XML_AVX512
-    case xmlsimd::Ops::kAvx512:
-      return RunAvx512(parser, docFlags);
-#endif
-#if KF_XML_X86
-    case xmlsimd::Ops::kSse2:
-      return RunSse2(parser, docFlags);
-#endif
-    default:
-      return RunScalar(parser, docFlags);
-  }
-}
-
-void Parser::StartTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
+// Inlined into each instance of the loop: called out of line, a start or end tag cost 3-4% of the
+// parse of the config-like benchmark document.
+inline __attribute__((always_inline)) void Parser::StartTag(const XmlScanNode& node,
+                                                            const XmlScanCursor& cursor) {
   if (m_next == m_index.Size()) m_index.Grow();
   const uint32_t f = m_next++;
   XmlElementEntry& e = m_index[f];
@@ -178,7 +149,8 @@ void Parser::StartTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
   }
 }
 
-void Parser::EndTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
+inline __attribute__((always_inline)) void Parser::EndTag(const XmlScanNode& node,
+                                                          const XmlScanCursor& cursor) {
   const char16_t* name = m_text.data() + cursor.nameStart;
   const int nameLength = cursor.nameEnd - cursor.nameStart;
   for (size_t depth = m_stack.size(); depth-- > 0;) {
@@ -237,6 +209,40 @@ void Parser::CloseUnended(size_t keep, int offset2) {
   for (uint32_t n = m_index[bottom].nextSibling; n; n = m_index[n].nextSibling)
     m_index[n].parent = newParent;
   m_stack.resize(keep);
+}
+
+uint32_t RunScalar(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::ScalarOps>(docFlags);
+}
+
+#if KF_XML_X86
+KF_XML_TARGET_SSE2 uint32_t RunSse2(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::Sse2Ops>(docFlags);
+}
+#endif
+
+#if KF_XML_AVX512
+// Its 512-bit work is in PlainStartTagEndAvx512, out of the loop (XmlPlainTag.h): the loop
+// itself is the x86-64 baseline's, as the SSE2 one (3% faster than compiled for AVX-512).
+uint32_t RunAvx512(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::Avx512Ops>(docFlags);
+}
+#endif
+
+// The loop for the vector level in use.
+uint32_t RunOnLevelInUse(Parser& parser, int docFlags) {
+  switch (xmlsimd::OpsInUse()) {
+#if KF_XML_AVX512
+    case xmlsimd::Ops::kAvx512:
+      return RunAvx512(parser, docFlags);
+#endif
+#if KF_XML_X86
+    case xmlsimd::Ops::kSse2:
+      return RunSse2(parser, docFlags);
+#endif
+    default:
+      return RunScalar(parser, docFlags);
+  }
 }
 
 }  // namespace
