@@ -24,6 +24,7 @@
 
 #include "allocator.h"
 #include "chinese_document.h"
+#include "platform/simd.h"
 #include "xml/XmlDocument.h"
 
 // Every allocation of the program is counted, so the reader's peak and held memory can be read
@@ -115,23 +116,34 @@ void Measure(const std::string& path, const std::string& bytes, int rounds) {
   // depend on which contender ran just before (pugixml's input is the one the other libraries
   // read too, ours is the file): so each contender is timed right after an untimed run of its
   // own, all from the same state.
+  // Ours at every vector level this processor has (plat::CapSimdLevel before each run).
   size_t elements = 0;
   size_t chars = 0;
-  std::vector<Contender> contenders = {
-      {"LoadFile + Parse",
-       [&] {
-         CXmlDocument doc;
-         if (!CXmlDocument::LoadFile(widePath.c_str(), doc.text, &doc.report, &doc.flags))
-           std::abort();
-         doc.Parse();
-         elements = doc.ElementCount() - 1;
-         chars = doc.text.size();
-       }},
-      {"  of which LoadFile",
-       [&] {
-         std::u16string text;
-         if (!CXmlDocument::LoadFile(widePath.c_str(), text)) std::abort();
-       }},
+  std::vector<std::string> names;
+  names.reserve(2 * std::size(plat::kSimdLevels));  // the contenders keep pointers to them
+  std::vector<Contender> contenders;
+  for (plat::SimdLevel level : plat::kSimdLevels) {
+    if (!plat::SimdLevelAvailable(level)) continue;
+    names.push_back(std::string("LoadFile + Parse, ") + plat::SimdLevelName(level));
+    contenders.push_back(
+        {names.back().c_str(), [&, level] {
+           plat::CapSimdLevel(level);
+           CXmlDocument doc;
+           if (!CXmlDocument::LoadFile(widePath.c_str(), doc.text, &doc.report, &doc.flags))
+             std::abort();
+           doc.Parse();
+           elements = doc.ElementCount() - 1;
+           chars = doc.text.size();
+         }});
+    names.push_back(std::string("  of which LoadFile, ") + plat::SimdLevelName(level));
+    contenders.push_back({names.back().c_str(), [&, level] {
+                            plat::CapSimdLevel(level);
+                            std::u16string text;
+                            if (!CXmlDocument::LoadFile(widePath.c_str(), text)) std::abort();
+                          }});
+  }
+  const size_t pugixml = contenders.size();
+  std::vector<Contender> others = {
       {"pugixml (load_buffer)",
        [&] {
          pugi::xml_document doc;
@@ -167,6 +179,7 @@ void Measure(const std::string& path, const std::string& bytes, int rounds) {
          xmlFreeDoc(doc);
        }},
   };
+  contenders.insert(contenders.end(), others.begin(), others.end());
   for (int round = 0; round < rounds; ++round)
     for (Contender& c : contenders) {
       bench::SettleFreedBlocks();
@@ -176,6 +189,7 @@ void Measure(const std::string& path, const std::string& bytes, int rounds) {
     }
 
   // Memory of one load and parse, and what the document holds afterwards.
+  plat::CapSimdLevel(plat::SimdLevel::kAvx512);
   size_t peak = 0, held = 0;
   {
     const size_t before = g_current;
@@ -191,10 +205,10 @@ void Measure(const std::string& path, const std::string& bytes, int rounds) {
       "file: %s, %.2f MB, %zu characters (%.0f%% outside ASCII), %zu elements; best of %d "
       "rounds, CPU time\n",
       path.c_str(), megabytes, chars, 100 * bench::NonAsciiShare(bytes), elements, rounds);
-  const double pugi = contenders[2].best;
-  std::printf("%-28s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
+  const double pugi = contenders[pugixml].best;
+  std::printf("%-32s %9s %9s %12s\n", "", "ms", "MB/s", "vs pugixml");
   for (const Contender& c : contenders)
-    std::printf("%-28s %9.2f %9.1f %11.2fx\n", c.name, c.best * 1e3, megabytes / c.best,
+    std::printf("%-32s %9.2f %9.1f %11.2fx\n", c.name, c.best * 1e3, megabytes / c.best,
                 pugi / c.best);
   const double budget = 2.0 * chars + 32.0 * elements;
   std::printf("peak memory of LoadFile + Parse: %.2f x file size (target <= 3)\n",

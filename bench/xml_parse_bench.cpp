@@ -3,8 +3,9 @@
 // text-heavy and Chinese.
 //
 // Throughput is given in MB of the UTF-8 document per second for both parsers, so the ratio of
-// the two is the ratio of their times on the same document. Each parser builds a fresh document
-// per run (our index included); the median of the runs counts.
+// the two is the ratio of their times on the same document. Our parse is timed at every vector
+// level the processor has, in the same rounds. Each parser builds a fresh document per run (our
+// index included); the median of the runs counts.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -16,6 +17,7 @@
 
 #include "allocator.h"
 #include "chinese_document.h"
+#include "platform/simd.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -119,10 +121,9 @@ std::u16string ToUtf16(const std::string& s) {
   return out;
 }
 
-// Median time in seconds of kRuns calls; the two contestants take turns.
-void Measure(const std::function<void()>& a, const std::function<void()>& b, double& ta,
-             double& tb) {
-  std::vector<double> sa, sb;
+// Median time in seconds of kRuns calls of each contender; the contenders take turns.
+std::vector<double> Measure(const std::vector<std::function<void()>>& contenders) {
+  std::vector<std::vector<double>> samples(contenders.size());
   // CPU time of this thread: on a shared machine, time spent waiting for a core would
   // otherwise swamp the figures.
   auto now = [] {
@@ -130,46 +131,55 @@ void Measure(const std::function<void()>& a, const std::function<void()>& b, dou
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec * 1e-9;
   };
-  auto time = [&](const std::function<void()>& f) {
-    const double t0 = now();
-    f();
-    return now() - t0;
-  };
-  a();  // warm up
-  b();
+  for (const auto& f : contenders) f();  // warm up
   for (int i = 0; i < kRuns; ++i) {
-    sa.push_back(time(a));
-    sb.push_back(time(b));
+    for (size_t c = 0; c < contenders.size(); ++c) {
+      const double t0 = now();
+      contenders[c]();
+      samples[c].push_back(now() - t0);
+    }
   }
-  std::sort(sa.begin(), sa.end());
-  std::sort(sb.begin(), sb.end());
-  ta = sa[kRuns / 2];
-  tb = sb[kRuns / 2];
+  std::vector<double> medians;
+  for (std::vector<double>& s : samples) {
+    std::sort(s.begin(), s.end());
+    medians.push_back(s[kRuns / 2]);
+  }
+  return medians;
 }
 
+// pugixml, then our parse at every vector level this processor has (plat::CapSimdLevel before
+// each run), interleaved.
 void Run(const char* title, const std::string& utf8) {
   std::u16string utf16 = ToUtf16(utf8);
   size_t elements = 0;
-  auto ours = [&] {
-    CXmlDocument doc;
-    doc.text.swap(utf16);  // the text is handed over, not copied
-    if (!doc.Parse()) std::printf("  parse failed\n");
-    elements = doc.ElementCount() - 1;
-    doc.text.swap(utf16);
-  };
-  auto pugi = [&] {
+  std::vector<std::function<void()>> contenders = {[&] {
     pugi::xml_document doc;
     if (!doc.load_buffer(utf8.data(), utf8.size())) std::printf("  pugixml failed\n");
-  };
-  double tOurs = 0, tPugi = 0;
-  Measure(ours, pugi, tOurs, tPugi);
+  }};
+  std::vector<plat::SimdLevel> levels;
+  for (plat::SimdLevel level : plat::kSimdLevels) {
+    if (!plat::SimdLevelAvailable(level)) continue;
+    levels.push_back(level);
+    contenders.push_back([&, level] {
+      plat::CapSimdLevel(level);
+      CXmlDocument doc;
+      doc.text.swap(utf16);  // the text is handed over, not copied
+      if (!doc.Parse()) std::printf("  parse failed\n");
+      elements = doc.ElementCount() - 1;
+      doc.text.swap(utf16);
+    });
+  }
+  const std::vector<double> times = Measure(contenders);
   const double mb = utf8.size() / 1e6;
   std::printf("%-12s %6.1f MB UTF-8 (%6.1f MB UTF-16), %7zu elements, %.0f%% outside ASCII\n",
               title, mb, utf16.size() * 2 / 1e6, elements, 100 * bench::NonAsciiShare(utf8));
-  std::printf("  CXmlDocument::Parse (UTF-16) %8.1f MB/s  %7.2f ms  index %zu bytes/element\n",
-              mb / tOurs, tOurs * 1e3, sizeof(XmlElementEntry));
-  std::printf("  pugixml load_buffer (UTF-8)  %8.1f MB/s  %7.2f ms\n", mb / tPugi, tPugi * 1e3);
-  std::printf("  ratio to pugixml             %8.2fx\n", tPugi / tOurs);
+  std::printf("  pugixml load_buffer (UTF-8)        %8.1f MB/s  %7.2f ms\n", mb / times[0],
+              times[0] * 1e3);
+  for (size_t k = 0; k < levels.size(); ++k)
+    std::printf("  CXmlDocument::Parse (UTF-16) %-6s %8.1f MB/s  %7.2f ms  %5.2fx pugixml\n",
+                plat::SimdLevelName(levels[k]), mb / times[k + 1], times[k + 1] * 1e3,
+                times[0] / times[k + 1]);
+  std::printf("  index %zu bytes/element\n", sizeof(XmlElementEntry));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // LoadFile on arbitrary bytes: the file's bytes in, the text and the report out. The load must
 // succeed, keep no 0 unit in the text, hand back only byte-order-mark flags, and write a report
 // that is itself clean markup beginning with the events a load always records; a UTF-8 file's
-// text is the widening of its bytes as a whole.
+// text is the scalar widening of its bytes as a whole.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(report.find(u"<read ") != std::u16string::npos);
   CHECK(report.find(u"file_error") == std::u16string::npos);
 
-  // A file that starts with "<" and names no encoding is UTF-8: its text is the widening of all
-  // its bytes but the 0 bytes, however the load cuts them up.
+  // A file that starts with "<" and names no encoding is UTF-8: its text is the scalar widening
+  // of all its bytes but the 0 bytes, however the load cuts them up and whatever vector level
+  // (KF_SIMD) it widens at.
   const size_t head = size < 1024 ? size : 1024;
   std::string lowerHead(reinterpret_cast<const char*>(data), head);
   for (char& c : lowerHead) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::basic_string<unsigned char> bytes(data, size);
     bytes.erase(std::remove(bytes.begin(), bytes.end(), 0), bytes.end());
     std::u16string whole(bytes.size(), u'\0');
-    whole.resize(plat::WidenUtf8(bytes.data(), bytes.size(), whole.data()));
+    whole.resize(
+        plat::WidenUtf8(plat::SimdLevel::kScalar, bytes.data(), bytes.size(), whole.data()));
     CHECK(text == whole);
   }
 

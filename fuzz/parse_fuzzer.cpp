@@ -1,11 +1,12 @@
 // Parse of arbitrary UTF-16 text (the input's bytes as little-endian units), then every
 // invariant of the element index, the scanner's cutting of the text and navigation, and the
-// same index and report from the general scanner alone.
+// same index and report from the general scanner alone, searching unit by unit.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "platform/simd.h"
 #include "xml/XmlDocument.h"
 
 namespace {
@@ -66,11 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size % 2) doc.flags = kXmlDocIgnoreCase;  // the odd byte picks the name comparison
   const bool clean = doc.Parse();
 
-  // Parse's shortcut for plain tags gives what the general scanner gives.
+  // Parse's shortcut for plain tags at the vector level in use (KF_SIMD) gives what the general
+  // scanner gives with its unit-by-unit searches.
   CXmlDocument reference;
   reference.text = doc.text;
   reference.flags = doc.flags;
+  const plat::SimdLevel level = plat::SimdLevelInUse();
+  plat::CapSimdLevel(plat::SimdLevel::kScalar);
   CHECK(reference.ParseNodeByNode() == clean);
+  plat::CapSimdLevel(level);
   CHECK(reference.GetReport() == doc.GetReport());
   CHECK(reference.ElementCount() == doc.ElementCount());
   for (uint32_t n = 0; n < doc.ElementCount(); ++n)

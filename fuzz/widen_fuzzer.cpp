@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <memory>
 
 #include "platform/codepage.h"
@@ -18,11 +17,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<char16_t[]> want(new char16_t[size + 1]);
   std::unique_ptr<char16_t[]> got(new char16_t[size + 1]);
-  const size_t units = plat::WidenUtf8(plat::Utf8Path::kScalar, data, size, want.get());
+  const size_t units = plat::WidenUtf8(plat::SimdLevel::kScalar, data, size, want.get());
   CHECK(units <= size);
-  for (plat::Utf8Path path :
-       {plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2, plat::Utf8Path::kAvx512}) {
-    if (!plat::Utf8PathAvailable(path)) continue;
+  for (plat::SimdLevel path : plat::kSimdLevels) {
+    if (path == plat::SimdLevel::kScalar || !plat::SimdLevelAvailable(path)) continue;
     CHECK(plat::WidenUtf8(path, data, size, got.get()) == units);
     for (size_t i = 0; i < units; ++i) CHECK(got[i] == want[i]);
   }
@@ -34,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool valid = plat::MultiByteToWideChar(plat::kCodePageUtf8, plat::kMbErrInvalidChars, bytes,
                                                n, nullptr, 0) != 0;
   const bool zero = std::memchr(data, 0, size) != nullptr;
-  for (plat::Utf8Path path : {plat::Utf8Path::kScalar, plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2,
-                              plat::Utf8Path::kAvx512}) {
-    if (!plat::Utf8PathAvailable(path)) continue;
+  for (plat::SimdLevel path : plat::kSimdLevels) {
+    if (!plat::SimdLevelAvailable(path)) continue;
     bool zeroByte = !zero;
     const size_t count = plat::CountUtf8Units(path, data, size, &zeroByte);
     CHECK(zeroByte == zero);

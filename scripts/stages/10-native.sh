@@ -22,3 +22,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # sanitizers' start-up for each makes the run about four times as long. ctest -R picks single
 # tests (see the README).
 "$KF_BUILD_NATIVE/kf_tests" --gtest_brief=1
+# The XML reader and the UTF-8 widening again at each narrower vector level a build can take
+# (KF_SIMD caps the level; the run above took the widest this processor has).
+for level in scalar sse2 ssse3 avx2; do
+  echo "KF_SIMD=$level"
+  KF_SIMD=$level "$KF_BUILD_NATIVE/kf_tests" --gtest_brief=1 \
+    --gtest_filter='Xml*:LoadFileTest.*:Utf8Widening.*:SimdLevel.*'
+done

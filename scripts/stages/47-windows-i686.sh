@@ -31,6 +31,8 @@ for program in "${programs[@]}"; do
     failed+=("$program")
   fi
 done
+# The vector level the i686 widening and XML reader took on this (emulated) processor.
+grep -h -e '^vector level in use' -e '^XML scanner and parser' "$KF_BUILD_WIN32/kf_wintests.log" || true
 # The dialog's layout at 125 %, 150 % and 200 % display scale.
 if ! kf_wine_run_at_dpis kf_guitests.exe 'DisplayScale*'; then
   failed+=("kf_guitests at 120/144/192 DPI")

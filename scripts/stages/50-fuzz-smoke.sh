@@ -12,6 +12,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 artifacts=$build/artifacts
 mkdir -p "$artifacts"
+# fuzz NAME [LEVEL]: runs fuzz_NAME for $seconds on its corpus in $work (at the vector level
+# LEVEL, else the widest this processor has); a failure keeps its input and log in $artifacts.
+fuzz() {
+  local name=$1 level=${2:-} tag=$1
+  [[ -n $level ]] && tag=$name-$level
+  echo "fuzz_$name${level:+ (KF_SIMD=$level)}: ${seconds} s"
+  (cd "$work" && KF_SIMD=$level "$build/fuzz/fuzz_$name" -max_total_time="$seconds" \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$tag-" "$work/$name" >"$work/$tag.log" 2>&1) || {
+    tail -40 "$work/$tag.log"
+    cp "$work/$tag.log" "$artifacts/$tag.log"
+    echo "fuzz_$name failed${level:+ (KF_SIMD=$level)}; the input and the log are kept:"
+    ls -d "$artifacts/$tag"-* "$artifacts/$tag.log" 2>/dev/null
+    exit 1
+  }
+  grep -E "stat::number_of_executed_units|Done" "$work/$tag.log" | tail -2
+}
+
 for fuzzer in "$build"/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   name=${name#fuzz_}
@@ -20,14 +37,13 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
   cp -r "$root/fuzz/corpus/$name/." "$work/$name/"
   # The key file target starts from the example key files as well.
   [[ $name == key_file ]] && cp "$root"/examples/*.xml "$work/$name/"
-  echo "fuzz_$name: ${seconds} s"
-  (cd "$work" && "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$name-" "$work/$name" >"$work/$name.log" 2>&1) || {
-    tail -40 "$work/$name.log"
-    cp "$work/$name.log" "$artifacts/$name.log"
-    echo "fuzz_$name failed; the input and the log are kept:"
-    ls -d "$artifacts/$name"-* "$artifacts/$name.log" 2>/dev/null
-    exit 1
-  }
-  grep -E "stat::number_of_executed_units|Done" "$work/$name.log" | tail -2
+  fuzz "$name"
+done
+# Parsing and loading take the vector level KF_SIMD caps (the runs above, the widest this
+# processor has): once more at each narrower level, on the corpora grown above. fuzz_widen holds
+# every level to the scalar one itself.
+for level in scalar sse2 ssse3 avx2; do
+  for name in parse load_file; do
+    fuzz "$name" "$level"
+  done
 done

@@ -1,8 +1,10 @@
-// UTF-8 to UTF-16 widening. Each path is one loop: an ASCII run is widened a vector at a time
-// (the whole vector is stored, the units past the run are written over afterwards), then the
-// characters up to the next ASCII byte are decoded one by one, 3-byte sequences (Chinese text)
-// without the general decoder. The vector paths are compiled for their instruction sets whatever
-// the build's target (the i686 builds assume no SSE2) and chosen when the processor has them.
+// UTF-8 to UTF-16 widening. The scalar and SSE2 paths widen an ASCII run at a time (SSE2: a vector
+// at a time, the whole vector stored, the units past the run written over afterwards), then decode
+// the characters up to the next ASCII byte one by one, 3-byte sequences (Chinese text) without the
+// general decoder. The SSSE3 and AVX2 paths decode ASCII mixed with 3-byte sequences a vector at a
+// time, the AVX-512 path ASCII mixed with 2- and 3-byte sequences. The vector paths are compiled
+// for their instruction sets whatever the build's target (the i686 builds assume no SSE2) and
+// chosen by the level in use (platform/simd.h).
 #include "platform/utf8.h"
 
 #include <cstdint>
@@ -66,29 +68,19 @@ KF_ALWAYS_INLINE void WidenOneNonAscii(const unsigned char* s, size_t n, size_t&
   i += len;
 }
 
-// The loop every path shares, written out in each path so that its vector code is compiled
+// The loop of the scalar and SSE2 paths, written out in each so that its vector code is compiled
 // for the path's instruction set. `ascii` widens the ASCII run at the start of its n bytes into
-// its output (which has room for n units) and returns the run's length; `threeByte` decodes the
-// run of 3-byte sequences at the start of its n bytes the same way and returns the units (it may
-// stop early; the character it stops at is decoded on its own).
-#define KF_WIDEN_LOOP(ascii, threeByte)                             \
-  size_t i = 0, w = 0;                                              \
-  while (i < n) {                                                   \
-    const size_t run = ascii(s + i, n - i, out + w);                \
-    i += run;                                                       \
-    w += run;                                                       \
-    while (i < n && s[i] >= 0x80) {                                 \
-      const size_t units = threeByte(s + i, n - i, out + w);        \
-      i += 3 * units;                                               \
-      w += units;                                                   \
-      if (i < n && s[i] >= 0x80) WidenOneNonAscii(s, n, i, out, w); \
-    }                                                               \
-  }                                                                 \
+// its output (which has room for n units) and returns the run's length; the characters up to the
+// next ASCII byte are decoded one by one.
+#define KF_WIDEN_LOOP(ascii)                                         \
+  size_t i = 0, w = 0;                                               \
+  while (i < n) {                                                    \
+    const size_t run = ascii(s + i, n - i, out + w);                 \
+    i += run;                                                        \
+    w += run;                                                        \
+    while (i < n && s[i] >= 0x80) WidenOneNonAscii(s, n, i, out, w); \
+  }                                                                  \
   return w
-
-KF_ALWAYS_INLINE size_t NoThreeByteBlocks(const unsigned char*, size_t, char16_t*) {
-  return 0;
-}
 
 KF_ALWAYS_INLINE size_t AsciiScalar(const unsigned char* s, size_t n, char16_t* out) {
   size_t i = 0;
@@ -97,7 +89,7 @@ KF_ALWAYS_INLINE size_t AsciiScalar(const unsigned char* s, size_t n, char16_t* 
 }
 
 size_t WidenScalar(const unsigned char* s, size_t n, char16_t* out) {
-  KF_WIDEN_LOOP(AsciiScalar, NoThreeByteBlocks);
+  KF_WIDEN_LOOP(AsciiScalar);
 }
 
 size_t CountScalar(const unsigned char* s, size_t n, bool* zeroByte) {
@@ -127,72 +119,263 @@ KF_TARGET("sse2") inline size_t AsciiSse2(const unsigned char* s, size_t n, char
 }
 
 KF_TARGET("sse2") size_t WidenSse2(const unsigned char* s, size_t n, char16_t* out) {
-  KF_WIDEN_LOOP(AsciiSse2, NoThreeByteBlocks);
+  KF_WIDEN_LOOP(AsciiSse2);
 }
 
-KF_TARGET("avx2") inline size_t AsciiAvx2(const unsigned char* s, size_t n, char16_t* out) {
-  size_t i = 0;
-  for (; n - i >= 32; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_cvtepu8_epi16(_mm256_castsi256_si128(v)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16),
-                        _mm256_cvtepu8_epi16(_mm256_extracti128_si256(v, 1)));
-    if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(v)))
-      return i + static_cast<size_t>(__builtin_ctz(mask));
+// The mixed paths (SSSE3, AVX2) take 64 bytes at a time. Bit masks of the 64 bytes say which
+// bytes are ASCII, continuation bytes and 3-byte leads, and which are irregular: any other lead
+// byte, a continuation byte no lead calls for or a lead without its continuation bytes, an
+// overlong 3-byte form or a surrogate. 64 bytes of ASCII are widened as they are; otherwise the
+// bytes are decoded in windows of 14 to 16 bytes: the characters that start in the first 14 bytes
+// of a window (ASCII and 3-byte sequences, Chinese text with its markup), 7 bytes at a time, each
+// worked out in a 16-bit lane from the byte it starts at and the two after it, gathered by a
+// shuffle the table below gives for the 7 bytes' mask of character starts. The next window starts
+// at the next character; only that step (shifts of the masks) links one window to the next. A
+// window that holds an irregular byte ends the vector work on these 64 bytes: they are decoded
+// one character at a time, as the scalar path decodes them.
+struct WindowShuffles {
+  // Lane j: character j's lead byte if it is a 3-byte lead (else 0), and its two other bytes as
+  // c1 << 8 | c2, or the ASCII byte in the low half. An index with its top bit set gives 0.
+  uint8_t leads[256][16] = {};
+  uint8_t pairs[256][16] = {};
+  uint8_t count[256] = {};
+  // Indexed by the mask of the 7 bytes' character starts and the start after them (bit 7): a
+  // character is ASCII when the next one starts at the next byte, else a 3-byte sequence.
+  constexpr WindowShuffles() {
+    for (unsigned mask = 0; mask < 256; ++mask) {
+      unsigned k = 0;
+      for (unsigned byte = 0; byte < 7; ++byte) {
+        if (!(mask >> byte & 1)) continue;
+        const bool ascii = mask >> (byte + 1) & 1;
+        leads[mask][2 * k] = ascii ? 0x80 : static_cast<uint8_t>(byte);
+        leads[mask][2 * k + 1] = 0x80;
+        pairs[mask][2 * k] = static_cast<uint8_t>(ascii ? byte : byte + 2);
+        pairs[mask][2 * k + 1] = ascii ? 0x80 : static_cast<uint8_t>(byte + 1);
+        ++k;
+      }
+      for (unsigned lane = 2 * k; lane < 16; ++lane) leads[mask][lane] = pairs[mask][lane] = 0x80;
+      count[mask] = static_cast<uint8_t>(k);
+    }
   }
-  return i + AsciiSse2(s + i, n - i, out + i);
+};
+constexpr WindowShuffles kWindows;
+
+struct ChunkMasks {
+  uint64_t high;       // bytes of 0x80 or more
+  uint64_t starts;     // bytes that are not continuation bytes
+  uint64_t irregular;  // see above
+};
+
+// The masks from those of each byte class (bit i for byte i of the 64).
+KF_ALWAYS_INLINE ChunkMasks MasksOf(uint64_t high, uint64_t cont, uint64_t three) {
+  return {high, ~cont, (high & ~cont & ~three) | (cont ^ (three << 1 | three << 2))};
 }
 
-// Eight 3-byte sequences (Chinese text) at a time: the lead and continuation bytes of four
-// characters in each 12 bytes are gathered into 16-bit lanes, checked as the scalar decoder
-// checks them (lead 0xE0-0xEF, continuation bytes, no overlong form, no surrogate) and
-// combined. The characters up to the first one that fails are kept.
-KF_TARGET("avx2") inline size_t ThreeByteAvx2(const unsigned char* s, size_t n, char16_t* out) {
-  // Per 128-bit half: word j (0-3) of `pairs` is c1 << 8 | c2 of character j, of `leads` its
-  // lead byte; words 4-7 are 0 and fail the checks.
-  const __m256i pairsOrder =
-      _mm256_setr_epi8(2, 1, 5, 4, 8, 7, 11, 10, -1, -1, -1, -1, -1, -1, -1, -1,  //
-                       2, 1, 5, 4, 8, 7, 11, 10, -1, -1, -1, -1, -1, -1, -1, -1);
-  const __m256i leadsOrder =
-      _mm256_setr_epi8(0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
-                       0, -1, 3, -1, 6, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-  size_t units = 0;
-  for (size_t i = 0; n - i >= 32; i += 24, units += 8) {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 12));
-    const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
-    const __m256i pairs = _mm256_shuffle_epi8(v, pairsOrder);
-    const __m256i leads = _mm256_shuffle_epi8(v, leadsOrder);
-    const __m256i cp = _mm256_or_si256(
+// Irregular among the 0xE0 and 0xED leads, whose second byte (0xA0-0xBF: a0) decides whether
+// the form is overlong or a surrogate. A lead at byte 63 is never decoded with these masks: its
+// second byte is not among them.
+KF_ALWAYS_INLINE uint64_t OverlongOrSurrogate(uint64_t e0, uint64_t ed, uint64_t a0) {
+  return ((e0 & ~(a0 >> 1)) | (ed & (a0 >> 1))) & ~(uint64_t{1} << 63);
+}
+
+// The mask of a 16-byte compare, at bytes 16k to 16k+15 of the 64.
+KF_TARGET("sse2") KF_ALWAYS_INLINE uint64_t Bits16(__m128i m, int k) {
+  return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))) << (16 * k);
+}
+
+KF_TARGET("ssse3") KF_ALWAYS_INLINE ChunkMasks MasksSsse3(const unsigned char* s) {
+  __m128i v[4];
+  uint64_t high = 0, cont = 0, three = 0;
+  __m128i special = _mm_setzero_si128();
+  const __m128i e0 = _mm_set1_epi8(-32), ed = _mm_set1_epi8(-19);
+  for (int k = 0; k < 4; ++k) {
+    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+    high |= Bits16(v[k], k);
+    cont |= Bits16(_mm_cmplt_epi8(v[k], _mm_set1_epi8(-64)), k);
+    three |= Bits16(_mm_cmpeq_epi8(_mm_and_si128(v[k], _mm_set1_epi8(-16)), e0), k);
+    special =
+        _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(v[k], e0), _mm_cmpeq_epi8(v[k], ed)));
+  }
+  if (!high) return {0, 0, 0};
+  ChunkMasks m = MasksOf(high, cont, three);
+  if (_mm_movemask_epi8(special)) {
+    uint64_t e0s = 0, eds = 0, a0s = 0;
+    for (int k = 0; k < 4; ++k) {
+      e0s |= Bits16(_mm_cmpeq_epi8(v[k], e0), k);
+      eds |= Bits16(_mm_cmpeq_epi8(v[k], ed), k);
+      a0s |= Bits16(_mm_cmpeq_epi8(_mm_and_si128(v[k], _mm_set1_epi8(-32)), _mm_set1_epi8(-96)), k);
+    }
+    m.irregular |= OverlongOrSurrogate(e0s, eds, a0s);
+  }
+  return m;
+}
+
+// The characters of a window's 7 bytes v holds from byte `offset` on, with `mask` their starts
+// and the start after them, one per 16-bit lane (1110aaaa 10bbbbcc 10dddddd -> aaaabbbb
+// ccdddddd; the top bit of a continuation byte's low 7 is 0, so ASCII passes the same masks).
+KF_TARGET("ssse3")
+KF_ALWAYS_INLINE __m128i CharactersOf(__m128i v, unsigned mask, __m128i offset) {
+  const __m128i leads = _mm_shuffle_epi8(
+      v, _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindows.leads[mask])),
+                      offset));
+  const __m128i pairs = _mm_shuffle_epi8(
+      v, _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindows.pairs[mask])),
+                      offset));
+  return _mm_or_si128(_mm_slli_epi16(leads, 12),
+                      _mm_or_si128(_mm_srli_epi16(_mm_and_si128(pairs, _mm_set1_epi16(0x7F00)), 2),
+                                   _mm_and_si128(pairs, _mm_set1_epi16(0x007F))));
+}
+
+// Both halves of a window: 7 bytes each, from bytes 0 and 7 of its 16 at s.
+struct WindowSsse3 {
+  KF_TARGET("ssse3")
+  KF_ALWAYS_INLINE void operator()(const unsigned char* s, unsigned first, unsigned second,
+                                   char16_t* out, size_t k) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), CharactersOf(v, first, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                     CharactersOf(v, second, _mm_set1_epi8(7)));
+  }
+};
+
+// Both halves at once, one in each 128-bit lane.
+struct WindowAvx2 {
+  KF_TARGET("avx2")
+  static KF_ALWAYS_INLINE __m256i Both(const uint8_t* a, const uint8_t* b) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
+  }
+
+  KF_TARGET("avx2")
+  KF_ALWAYS_INLINE void operator()(const unsigned char* s, unsigned first, unsigned second,
+                                   char16_t* out, size_t k) const {
+    const __m256i offset = _mm256_setr_epi64x(0, 0, 0x0707070707070707, 0x0707070707070707);
+    const __m256i v =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    const __m256i leads = _mm256_shuffle_epi8(
+        v, _mm256_add_epi8(Both(kWindows.leads[first], kWindows.leads[second]), offset));
+    const __m256i pairs = _mm256_shuffle_epi8(
+        v, _mm256_add_epi8(Both(kWindows.pairs[first], kWindows.pairs[second]), offset));
+    const __m256i units = _mm256_or_si256(
         _mm256_slli_epi16(leads, 12),
-        _mm256_or_si256(_mm256_srli_epi16(_mm256_and_si256(pairs, _mm256_set1_epi16(0x3F00)), 2),
-                        _mm256_and_si256(pairs, _mm256_set1_epi16(0x003F))));
-    const __m256i top = _mm256_and_si256(cp, _mm256_set1_epi16(static_cast<short>(0xF800)));
-    const __m256i bad = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi16(top, _mm256_setzero_si256()),
-                        _mm256_cmpeq_epi16(top, _mm256_set1_epi16(static_cast<short>(0xD800)))),
-        _mm256_or_si256(
-            _mm256_xor_si256(_mm256_cmpeq_epi16(_mm256_and_si256(leads, _mm256_set1_epi16(0xF0)),
-                                                _mm256_set1_epi16(0xE0)),
-                             _mm256_set1_epi16(-1)),
-            _mm256_xor_si256(
-                _mm256_cmpeq_epi16(
-                    _mm256_and_si256(pairs, _mm256_set1_epi16(static_cast<short>(0xC0C0))),
-                    _mm256_set1_epi16(static_cast<short>(0x8080))),
-                _mm256_set1_epi16(-1))));
-    // Words 0-3 of both halves side by side: the eight characters in order.
-    const __m128i chars = _mm256_castsi256_si128(_mm256_permute4x64_epi64(cp, 0x08));
-    const unsigned failed = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm256_castsi256_si128(_mm256_permute4x64_epi64(bad, 0x08))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + units), chars);
-    if (failed) return units + static_cast<size_t>(__builtin_ctz(failed)) / 2;
+        _mm256_or_si256(_mm256_srli_epi16(_mm256_and_si256(pairs, _mm256_set1_epi16(0x7F00)), 2),
+                        _mm256_and_si256(pairs, _mm256_set1_epi16(0x007F))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(units));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_extracti128_si256(units, 1));
   }
-  return units;
+};
+
+// The windows of the 64 bytes at s + i (masks m, not all ASCII; 64 bytes readable) from the
+// first on while they start in the first 48 bytes, each decoded by `window` (WindowSsse3 or
+// WindowAvx2), i and w moving past them; stops before a window that holds an irregular byte and
+// decodes the rest of the 64 bytes one character at a time. Written out in each path, as
+// KF_WIDEN_LOOP above.
+#define KF_WINDOWS_LOOP(window)                                                               \
+  const size_t end = i + 64;                                                                  \
+  for (;;) {                                                                                  \
+    if (i > end - 16) break;                                                                  \
+    const uint64_t rest = m.starts >> (i + 64 - end);                                         \
+    const unsigned first = static_cast<unsigned>(rest) & 0xFF;                                \
+    const unsigned second = static_cast<unsigned>(rest >> 7) & 0xFF;                          \
+    /* Up to the start of the first character that starts after the first 14 bytes. */        \
+    const unsigned used =                                                                     \
+        14 + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(rest >> 14) | 4));     \
+    /* All 16 bytes: a lead among the first 14 may be missing continuation bytes up to 15. */ \
+    if ((m.irregular >> (i + 64 - end)) & 0xFFFF) {                                           \
+      WidenOneByOne(s, n, end, i, out, w);                                                    \
+      break;                                                                                  \
+    }                                                                                         \
+    const size_t k = kWindows.count[first];                                                   \
+    window(s + i, first, second, out + w, k);                                                 \
+    w += k + kWindows.count[second];                                                          \
+    i += used;                                                                                \
+  }
+
+// After windows stopped at `i` on an irregular byte: the rest of the 64 bytes (up to `end`) one
+// character at a time.
+KF_ALWAYS_INLINE void WidenOneByOne(const unsigned char* s, size_t n, size_t end, size_t& i,
+                                    char16_t* out, size_t& w) {
+  while (i < end) {
+    if (s[i] < 0x80)
+      out[w++] = s[i++];
+    else
+      WidenOneNonAscii(s, n, i, out, w);
+  }
 }
 
+KF_TARGET("ssse3") size_t WidenSsse3(const unsigned char* s, size_t n, char16_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  size_t i = 0, w = 0;
+  while (n - i >= 64) {
+    const ChunkMasks m = MasksSsse3(s + i);
+    if (!m.high) {
+      for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16 * k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w + 16 * k), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w + 16 * k + 8),
+                         _mm_unpackhi_epi8(v, zero));
+      }
+      i += 64;
+      w += 64;
+      continue;
+    }
+    KF_WINDOWS_LOOP(WindowSsse3{});
+  }
+  return w + WidenScalar(s + i, n - i, out + w);
+}
+
+// The mask of a 32-byte compare, at bytes 32k to 32k+31 of the 64.
+KF_TARGET("avx2") KF_ALWAYS_INLINE uint64_t Bits32(__m256i m, int k) {
+  return static_cast<uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(m))) << (32 * k);
+}
+
+KF_TARGET("avx2") KF_ALWAYS_INLINE ChunkMasks MasksAvx2(const unsigned char* s) {
+  __m256i v[2];
+  uint64_t high = 0, cont = 0, three = 0;
+  __m256i special = _mm256_setzero_si256();
+  const __m256i e0 = _mm256_set1_epi8(-32), ed = _mm256_set1_epi8(-19);
+  for (int k = 0; k < 2; ++k) {
+    v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * k));
+    high |= Bits32(v[k], k);
+    cont |= Bits32(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v[k]), k);
+    three |= Bits32(_mm256_cmpeq_epi8(_mm256_and_si256(v[k], _mm256_set1_epi8(-16)), e0), k);
+    special = _mm256_or_si256(
+        special, _mm256_or_si256(_mm256_cmpeq_epi8(v[k], e0), _mm256_cmpeq_epi8(v[k], ed)));
+  }
+  if (!high) return {0, 0, 0};
+  ChunkMasks m = MasksOf(high, cont, three);
+  if (_mm256_movemask_epi8(special)) {
+    uint64_t e0s = 0, eds = 0, a0s = 0;
+    for (int k = 0; k < 2; ++k) {
+      e0s |= Bits32(_mm256_cmpeq_epi8(v[k], e0), k);
+      eds |= Bits32(_mm256_cmpeq_epi8(v[k], ed), k);
+      a0s |= Bits32(
+          _mm256_cmpeq_epi8(_mm256_and_si256(v[k], _mm256_set1_epi8(-32)), _mm256_set1_epi8(-96)),
+          k);
+    }
+    m.irregular |= OverlongOrSurrogate(e0s, eds, a0s);
+  }
+  return m;
+}
+
+// As WidenSsse3, with the masks and ASCII 32 bytes at a time.
 KF_TARGET("avx2") size_t WidenAvx2(const unsigned char* s, size_t n, char16_t* out) {
-  KF_WIDEN_LOOP(AsciiAvx2, ThreeByteAvx2);
+  size_t i = 0, w = 0;
+  while (n - i >= 64) {
+    const ChunkMasks m = MasksAvx2(s + i);
+    if (!m.high) {
+      for (int k = 0; k < 4; ++k)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + w + 16 * k),
+                            _mm256_cvtepu8_epi16(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16 * k))));
+      i += 64;
+      w += 64;
+      continue;
+    }
+    KF_WINDOWS_LOOP(WindowAvx2{});
+  }
+  return w + WidenScalar(s + i, n - i, out + w);
 }
 
 // Counting: per byte lane, continuation bytes (0x80-0xBF, below -64 as signed) are subtracted
@@ -348,50 +531,20 @@ KF_TARGET(KF_AVX512) size_t CountAvx512(const unsigned char* s, size_t n, bool* 
 
 #endif  // KF_UTF8_AVX512
 
-Utf8Path BestPath() {
-  static const Utf8Path best = Utf8PathAvailable(Utf8Path::kAvx512) ? Utf8Path::kAvx512
-                               : Utf8PathAvailable(Utf8Path::kAvx2) ? Utf8Path::kAvx2
-                               : Utf8PathAvailable(Utf8Path::kSse2) ? Utf8Path::kSse2
-                                                                    : Utf8Path::kScalar;
-  return best;
-}
-
 }  // namespace
 
-bool Utf8PathAvailable(Utf8Path path) {
-  switch (path) {
-    case Utf8Path::kScalar:
-      return true;
-#if KF_UTF8_X86
-    case Utf8Path::kSse2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("sse2");
-    case Utf8Path::kAvx2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2");
-#endif
+size_t WidenUtf8(SimdLevel level, const unsigned char* s, size_t n, char16_t* out) {
+  switch (level) {
 #if KF_UTF8_AVX512
-    case Utf8Path::kAvx512:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-             __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
-#endif
-    default:
-      return false;
-  }
-}
-
-size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out) {
-  switch (path) {
-#if KF_UTF8_AVX512
-    case Utf8Path::kAvx512:
+    case SimdLevel::kAvx512:
       return WidenAvx512(s, n, out);
 #endif
 #if KF_UTF8_X86
-    case Utf8Path::kAvx2:
+    case SimdLevel::kAvx2:
       return WidenAvx2(s, n, out);
-    case Utf8Path::kSse2:
+    case SimdLevel::kSsse3:
+      return WidenSsse3(s, n, out);
+    case SimdLevel::kSse2:
       return WidenSse2(s, n, out);
 #endif
     default:
@@ -400,18 +553,19 @@ size_t WidenUtf8(Utf8Path path, const unsigned char* s, size_t n, char16_t* out)
 }
 
 size_t WidenUtf8(const unsigned char* s, size_t n, char16_t* out) {
-  return WidenUtf8(BestPath(), s, n, out);
+  return WidenUtf8(SimdLevelInUse(), s, n, out);
 }
 
-size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n, bool* zeroByte) {
-  switch (path) {
+size_t CountUtf8Units(SimdLevel level, const unsigned char* s, size_t n, bool* zeroByte) {
+  switch (level) {
 #if KF_UTF8_AVX512
-    case Utf8Path::kAvx512:
+    case SimdLevel::kAvx512:
       return CountAvx512(s, n, zeroByte);
 #endif
 #if KF_UTF8_X86
-    case Utf8Path::kAvx2:  // counting is bound by memory: 256-bit vectors gain nothing
-    case Utf8Path::kSse2:
+    case SimdLevel::kAvx2:  // counting is bound by memory: 256-bit vectors gain nothing
+    case SimdLevel::kSsse3:
+    case SimdLevel::kSse2:
       return CountSse2(s, n, zeroByte);
 #endif
     default:
@@ -420,7 +574,7 @@ size_t CountUtf8Units(Utf8Path path, const unsigned char* s, size_t n, bool* zer
 }
 
 size_t CountUtf8Units(const unsigned char* s, size_t n, bool* zeroByte) {
-  return CountUtf8Units(BestPath(), s, n, zeroByte);
+  return CountUtf8Units(SimdLevelInUse(), s, n, zeroByte);
 }
 
 }  // namespace plat

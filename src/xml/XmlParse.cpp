@@ -40,7 +40,10 @@ class Parser {
     m_stack.reserve(7);
   }
 
-  // Fills the index from entry 1 on; returns the next free element number.
+  // Fills the index from entry 1 on; returns the next free element number. `Ops` is one of
+  // the structs of XmlSimd.h; the loop is compiled once for each in a function of its
+  // instruction set (RunScalar, RunSse2, RunAvx512), so that their searches are inlined.
+  template <class Ops>
   uint32_t Run(int docFlags);
 
  private:
@@ -63,7 +66,8 @@ class Parser {
   uint32_t m_next = 1;
 };
 
-uint32_t Parser::Run(int docFlags) {
+template <class Ops>
+inline __attribute__((always_inline)) uint32_t Parser::Run(int docFlags) {
   XmlScanCursor cursor;
   cursor.text = m_text.c_str();
   cursor.length = static_cast<int>(m_text.size());
@@ -79,11 +83,10 @@ uint32_t Parser::Run(int docFlags) {
     // Text and whitespace nodes leave the index alone, and whatever is not "<" can only start
     // such nodes, which follow each other up to the next "<": go there directly.
     if (text[cursor.next] != u'<')
-      cursor.next =
-          static_cast<int>(xmlsimd::FindFirstOf(text + cursor.next, end, u'<', u'<') - text);
+      cursor.next = static_cast<int>(Ops::FindFirstOf(text + cursor.next, end, u'<', u'<') - text);
     int kind = kXmlNodeError;
     if (m_bPlainTags && cursor.next < cursor.length && text[cursor.next] == u'<')
-      kind = ScanPlainTag(cursor, node);
+      kind = ScanPlainTag<Ops>(cursor, node);
     if (kind == kXmlNodeError) {
       XmlScanCursor general = cursor;
       general.reportLength = static_cast<int>(m_report.size());
@@ -113,7 +116,10 @@ uint32_t Parser::Run(int docFlags) {
   }
 }
 
-void Parser::StartTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
+// Inlined into each instance of the loop: called out of line, a start or end tag cost 3-4% of the
+// parse of the config-like benchmark document.
+inline __attribute__((always_inline)) void Parser::StartTag(const XmlScanNode& node,
+                                                            const XmlScanCursor& cursor) {
   if (m_next == m_index.Size()) m_index.Grow();
   const uint32_t f = m_next++;
   XmlElementEntry& e = m_index[f];
@@ -143,7 +149,8 @@ void Parser::StartTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
   }
 }
 
-void Parser::EndTag(const XmlScanNode& node, const XmlScanCursor& cursor) {
+inline __attribute__((always_inline)) void Parser::EndTag(const XmlScanNode& node,
+                                                          const XmlScanCursor& cursor) {
   const char16_t* name = m_text.data() + cursor.nameStart;
   const int nameLength = cursor.nameEnd - cursor.nameStart;
   for (size_t depth = m_stack.size(); depth-- > 0;) {
@@ -204,6 +211,40 @@ void Parser::CloseUnended(size_t keep, int offset2) {
   m_stack.resize(keep);
 }
 
+uint32_t RunScalar(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::ScalarOps>(docFlags);
+}
+
+#if KF_XML_X86
+KF_XML_TARGET_SSE2 uint32_t RunSse2(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::Sse2Ops>(docFlags);
+}
+#endif
+
+#if KF_XML_AVX512
+// Its 512-bit work is in PlainStartTagEndAvx512, out of the loop (XmlPlainTag.h): the loop
+// itself is the x86-64 baseline's, as the SSE2 one (3% faster than compiled for AVX-512).
+uint32_t RunAvx512(Parser& parser, int docFlags) {
+  return parser.Run<xmlsimd::Avx512Ops>(docFlags);
+}
+#endif
+
+// The loop for the vector level in use.
+uint32_t RunOnLevelInUse(Parser& parser, int docFlags) {
+  switch (xmlsimd::OpsInUse()) {
+#if KF_XML_AVX512
+    case xmlsimd::Ops::kAvx512:
+      return RunAvx512(parser, docFlags);
+#endif
+#if KF_XML_X86
+    case xmlsimd::Ops::kSse2:
+      return RunSse2(parser, docFlags);
+#endif
+    default:
+      return RunScalar(parser, docFlags);
+  }
+}
+
 }  // namespace
 
 bool CXmlDocument::Parse() {
@@ -223,7 +264,7 @@ bool CXmlDocument::ParseWith(bool plainTags) {
   if (length == 0) return IsCleanDocument();
 
   Parser parser(report, index, text, flags, plainTags);
-  nextIndex = parser.Run(flags);
+  nextIndex = RunOnLevelInUse(parser, flags);
 
   index[0].length = length;
   if (nextIndex == 1) {

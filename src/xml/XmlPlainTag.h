@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "xml/XmlChars.h"
 #include "xml/XmlScanner.h"
@@ -14,15 +15,14 @@ using xmlchars::Is;
 using xmlchars::IsTagStart;
 using xmlchars::kCharNameEnd;
 using xmlchars::kCharSpace;
-using xmlsimd::FindFirstOf;
 
 // A start tag read 64 units at a time, for tags whose every quote delimits a value: "=" right
 // before a '"', the value up to the next '"'. The parity of the quotes before a unit then tells
 // whether it lies inside a value, and the tag ends at the first ">" outside one. Returns the
 // offset of that ">" from lt, or 0 when the tag is not of that form (another quote, an "=" not
 // followed by '"', a 0 unit, a name of 64 units or more, a tag running past 4 windows or the
-// end of the text): the general scanner reads those.
-template <xmlsimd::TagBits (*BitsOf)(const char16_t*), uint64_t (*ParityOf)(uint64_t)>
+// end of the text): the general scanner reads those. `Ops` is one of the structs of XmlSimd.h.
+template <class Ops>
 inline __attribute__((always_inline)) size_t PlainStartTagEnd(const char16_t* lt,
                                                               const char16_t* end,
                                                               size_t& nameEnd) {
@@ -30,7 +30,7 @@ inline __attribute__((always_inline)) size_t PlainStartTagEnd(const char16_t* lt
   uint64_t eqCarry = 0;  // bit 0: the window before ended with an "=" outside a value
   for (size_t base = 0; base < 256; base += 64) {
     if (end - lt < static_cast<ptrdiff_t>(base + 64)) return 0;
-    const xmlsimd::TagBits bits = BitsOf(lt + base);
+    const xmlsimd::TagBits bits = Ops::Bits64(lt + base);
     uint64_t body = ~uint64_t{0};
     if (base == 0) {
       const uint64_t ends = bits.nameEnd & ~uint64_t{1};
@@ -42,7 +42,7 @@ inline __attribute__((always_inline)) size_t PlainStartTagEnd(const char16_t* lt
       body = ~uint64_t{0} << nameEnd;
     }
     const uint64_t quotes = bits.dquote & body;
-    const uint64_t inside = ParityOf(quotes) ^ parity;
+    const uint64_t inside = Ops::Parity(quotes) ^ parity;
     const uint64_t eqOutside = bits.eq & body & ~inside;
     const uint64_t gtOutside = bits.gt & body & ~inside;
     // Up to the first ">" outside a value, or the whole window when there is none.
@@ -56,16 +56,27 @@ inline __attribute__((always_inline)) size_t PlainStartTagEnd(const char16_t* lt
   return 0;
 }
 
-inline size_t PlainStartTagEndBaseline(const char16_t* lt, const char16_t* end, size_t& nameEnd) {
-  return PlainStartTagEnd<xmlsimd::TagBits64, xmlsimd::PrefixParity>(lt, end, nameEnd);
-}
-
 #if KF_XML_AVX512
-KF_XML_TARGET_AVX512 inline size_t PlainStartTagEndAvx512(const char16_t* lt, const char16_t* end,
-                                                          size_t& nameEnd) {
-  return PlainStartTagEnd<xmlsimd::TagBits64Avx512, xmlsimd::PrefixParityClmul>(lt, end, nameEnd);
+// PlainStartTagEnd with AVX-512, out of the parser's loop: the loop keeps its own values in
+// registers across the call, and ran 5-8% faster so than with the 512-bit work inside
+// (measured on the config-like benchmark document; with SSE2 the other way round).
+KF_XML_TARGET_AVX512 __attribute__((noinline)) inline size_t PlainStartTagEndAvx512(
+    const char16_t* lt, const char16_t* end, size_t& nameEnd) {
+  return PlainStartTagEnd<xmlsimd::Avx512Ops>(lt, end, nameEnd);
 }
 #endif
+
+// PlainStartTagEnd as the parser's loop calls it.
+template <class Ops>
+inline __attribute__((always_inline)) size_t StartTagEnd(const char16_t* lt, const char16_t* end,
+                                                         size_t& nameEnd) {
+#if KF_XML_AVX512
+  if constexpr (std::is_same_v<Ops, xmlsimd::Avx512Ops>)
+    return PlainStartTagEndAvx512(lt, end, nameEnd);
+  else
+#endif
+    return PlainStartTagEnd<Ops>(lt, end, nameEnd);
+}
 
 // The node ScanPlainTag found, from its "<" at `lt` to `next`.
 inline int PlainTag(XmlScanCursor& cursor, XmlScanNode& node, int kind, const char16_t* lt,
@@ -85,6 +96,7 @@ inline int PlainTag(XmlScanCursor& cursor, XmlScanNode& node, int kind, const ch
 // returns the kind; for any other markup returns kXmlNodeError and changes nothing, and
 // ScanNode must read it. The same rules as Scanner::ScanName, ScanUntilGt, ScanStartTagBody and
 // EndOfTag. Inline: the parser calls it for nearly every node.
+template <class Ops>
 inline __attribute__((always_inline)) int ScanPlainTag(XmlScanCursor& cursor, XmlScanNode& node) {
   using namespace xmlplain;
   const char16_t* const end = cursor.text + cursor.length;
@@ -93,7 +105,7 @@ inline __attribute__((always_inline)) int ScanPlainTag(XmlScanCursor& cursor, Xm
   if (p < end && *p == u'/') {
     const char16_t* const name = ++p;
     while (p < end && (*p > u'>' || !Is(*p, kCharNameEnd))) ++p;
-    const char16_t* gt = FindFirstOf(p, end, u'>', u'>');
+    const char16_t* gt = Ops::FindFirstOf(p, end, u'>', u'>');
     if (gt == end || *gt == 0) return kXmlNodeError;
     cursor.nameStart = static_cast<int>(name - cursor.text);
     cursor.nameEnd = static_cast<int>(p - cursor.text);
@@ -101,13 +113,7 @@ inline __attribute__((always_inline)) int ScanPlainTag(XmlScanCursor& cursor, Xm
   }
   if (p >= end || !IsTagStart(*p)) return kXmlNodeError;
   size_t nameEnd = 0;
-#if KF_XML_AVX512
-  static const bool avx512 = xmlsimd::HasAvx512();
-  const size_t gt = avx512 ? PlainStartTagEndAvx512(lt, end, nameEnd)
-                           : PlainStartTagEndBaseline(lt, end, nameEnd);
-#else
-  const size_t gt = PlainStartTagEndBaseline(lt, end, nameEnd);
-#endif
+  const size_t gt = StartTagEnd<Ops>(lt, end, nameEnd);
   if (!gt) return kXmlNodeError;
   cursor.nameStart = cursor.next + 1;
   cursor.nameEnd = cursor.next + static_cast<int>(nameEnd);

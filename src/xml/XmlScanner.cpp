@@ -19,8 +19,6 @@ using xmlchars::IsTagStart;
 using xmlchars::kCharNameEnd;
 using xmlchars::kCharSpace;
 using xmlchars::kCharTagSpecial;
-using xmlsimd::FindAtMost;
-using xmlsimd::FindFirstOf;
 
 // How a piece of markup opened by "<" ended.
 enum class MarkupEnd {
@@ -30,6 +28,8 @@ enum class MarkupEnd {
   kDocType,       // "<!D" opened a document type declaration (m_p is after the "D")
 };
 
+// `Ops` is one of the structs of XmlSimd.h: the searches the scanner skips runs with.
+template <class Ops>
 class Scanner {
  public:
   Scanner(XmlScanCursor& cursor, XmlScanNode& node)
@@ -71,7 +71,8 @@ class Scanner {
   bool m_bEmptyTag = false;
 };
 
-int Scanner::Finish(int kind, const char16_t* next) {
+template <class Ops>
+int Scanner<Ops>::Finish(int kind, const char16_t* next) {
   m_cur.next = Offset(next);
   m_node.length = m_cur.next - m_node.start;
   m_node.kind = kind;
@@ -80,18 +81,21 @@ int Scanner::Finish(int kind, const char16_t* next) {
 
 // Syntax errors carry the node's start, or inside a document type declaration the offset just
 // after the last ">" passed in it.
-void Scanner::RecordSyntax(const char16_t* event) {
+template <class Ops>
+void Scanner<Ops>::RecordSyntax(const char16_t* event) {
   Record(event, nullptr, 0, Offset(m_next));
 }
 
 // The node's events join a report that already holds m_cur.reportLength characters; the
 // report's limit counts those too.
-void Scanner::Record(const char16_t* event, const char16_t* value, int flags, int offset) {
+template <class Ops>
+void Scanner<Ops>::Record(const char16_t* event, const char16_t* value, int flags, int offset) {
   if (static_cast<size_t>(m_cur.reportLength) + m_node.errors.size() >= kXmlReportLimit) return;
   CXmlDocument::AddReportEntry(m_node.errors, event, value, flags, offset);
 }
 
-int Scanner::Unterminated(int kind) {
+template <class Ops>
+int Scanner<Ops>::Unterminated(int kind) {
   const char16_t* type = u"tag";
   if (m_bInDocType) {
     type = u"document_type";
@@ -120,7 +124,8 @@ int Scanner::Unterminated(int kind) {
   return Finish(kXmlNodeError, m_p);
 }
 
-int Scanner::Run() {
+template <class Ops>
+int Scanner<Ops>::Run() {
   const char16_t* p = m_text + m_cur.next;
   m_next = p;
   m_node.start = m_cur.next;
@@ -152,14 +157,16 @@ int Scanner::Run() {
 }
 
 // Text: ends before the next "<", just after the next ">", or at the end of the text.
-int Scanner::ScanText(const char16_t* p) {
-  p = FindFirstOf(p, m_end, u'<', u'>');
+template <class Ops>
+int Scanner<Ops>::ScanText(const char16_t* p) {
+  p = Ops::FindFirstOf(p, m_end, u'<', u'>');
   if (p < m_end && *p == u'>') ++p;
   return Finish(kXmlNodeText, p);
 }
 
 // A name collected by the scanner runs up to a space, "/", ">" or the end of the text.
-MarkupEnd Scanner::ScanName(const char16_t* p) {
+template <class Ops>
+MarkupEnd Scanner<Ops>::ScanName(const char16_t* p) {
   const char16_t* name = p;
   // Every unit that ends a name is at most ">"; most name characters are above it.
   while (p < m_end && (*p > u'>' || !Is(*p, kCharNameEnd))) ++p;
@@ -169,7 +176,8 @@ MarkupEnd Scanner::ScanName(const char16_t* p) {
   return AtEnd(p) ? MarkupEnd::kUnterminated : MarkupEnd::kComplete;
 }
 
-MarkupEnd Scanner::ScanMarkup(const char16_t* lt, int& kind) {
+template <class Ops>
+MarkupEnd Scanner<Ops>::ScanMarkup(const char16_t* lt, int& kind) {
   const char16_t* p = lt + 1;
   m_p = p;
   if (AtEnd(p)) return MarkupEnd::kUnterminated;
@@ -246,7 +254,8 @@ MarkupEnd Scanner::ScanMarkup(const char16_t* lt, int& kind) {
 
 // The ">" that ends a tag. "/>" closes an empty element unless the "/" ends an unquoted value;
 // the two characters before ">" count only from the end of the tag name.
-MarkupEnd Scanner::EndOfTag(const char16_t* gt, const char16_t* bodyStart, bool errorNode) {
+template <class Ops>
+MarkupEnd Scanner<Ops>::EndOfTag(const char16_t* gt, const char16_t* bodyStart, bool errorNode) {
   m_p = m_next = gt + 1;
   const char16_t c1 = gt - 1 >= bodyStart ? gt[-1] : 0;
   const char16_t c2 = gt - 2 >= bodyStart ? gt[-2] : 0;
@@ -259,10 +268,11 @@ MarkupEnd Scanner::EndOfTag(const char16_t* gt, const char16_t* bodyStart, bool 
 // only right after "="), so the search jumps from one to the next; after "=" the spaces are
 // skipped and a quoted value is skipped in one search for its closing quote. (The parser reads
 // the usual start tags without the scanner: see XmlPlainTag.h.)
-MarkupEnd Scanner::ScanStartTagBody(const char16_t* p) {
+template <class Ops>
+MarkupEnd Scanner<Ops>::ScanStartTagBody(const char16_t* p) {
   const char16_t* const bodyStart = p;
   for (;;) {
-    p = FindFirstOf(p, m_end, u'>', u'=');
+    p = Ops::FindFirstOf(p, m_end, u'>', u'=');
     if (AtEnd(p)) break;
     if (*p == u'>') return EndOfTag(p, bodyStart, false);
     // "=" right after "=" does not make the next token a value.
@@ -275,7 +285,7 @@ MarkupEnd Scanner::ScanStartTagBody(const char16_t* p) {
     if (AtEnd(p)) break;
     const char16_t c = *p;
     if (c == u'"' || c == u'\'') {
-      p = FindFirstOf(p + 1, m_end, c, c);
+      p = Ops::FindFirstOf(p + 1, m_end, c, c);
       if (AtEnd(p)) break;
       ++p;
     } else if (c != u'>') {
@@ -289,7 +299,8 @@ MarkupEnd Scanner::ScanStartTagBody(const char16_t* p) {
 // The rest of a start tag (after its name) or of a node in error: ends at ">" outside a quoted
 // value. Only in a node in error a "<" ends it too (before the "<"). An "=" makes the next
 // token a value; a value opened by a quote is closed only by the same quote.
-MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
+template <class Ops>
+MarkupEnd Scanner<Ops>::ScanTagBody(const char16_t* p, bool errorNode) {
   const char16_t* const bodyStart = p;  // the two previous characters count from here
   bool expectValue = false;
   for (;;) {
@@ -297,7 +308,7 @@ MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
     // after "=" starts an unquoted value. Every unit that needs attention is at most ">".
     const char16_t* const run = p;
     for (;; ++p) {
-      p = FindAtMost(p, m_end, u'>');
+      p = Ops::FindAtMost(p, m_end, u'>');
       if (p == m_end || Is(*p, kCharTagSpecial) || (errorNode && *p == u'<')) break;
     }
     if (p != run) expectValue = false;
@@ -335,7 +346,7 @@ MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
     }
     // Quoted value: skip to the same quote. In a node in error a "<" still ends the node.
     const char16_t* close =
-        errorNode ? FindFirstOf(p + 1, m_end, c, u'<') : FindFirstOf(p + 1, m_end, c, c);
+        errorNode ? Ops::FindFirstOf(p + 1, m_end, c, u'<') : Ops::FindFirstOf(p + 1, m_end, c, c);
     if (AtEnd(close)) {
       m_p = close;
       return MarkupEnd::kUnterminated;
@@ -349,8 +360,9 @@ MarkupEnd Scanner::ScanTagBody(const char16_t* p, bool errorNode) {
 }
 
 // End tags: everything up to the next ">".
-MarkupEnd Scanner::ScanUntilGt(const char16_t* p) {
-  p = FindFirstOf(p, m_end, u'>', u'>');
+template <class Ops>
+MarkupEnd Scanner<Ops>::ScanUntilGt(const char16_t* p) {
+  p = Ops::FindFirstOf(p, m_end, u'>', u'>');
   m_p = p;
   if (AtEnd(p)) return MarkupEnd::kUnterminated;
   m_p = m_next = p + 1;
@@ -359,10 +371,11 @@ MarkupEnd Scanner::ScanUntilGt(const char16_t* p) {
 
 // Comments ("-->"), CDATA sections ("]]>") and processing instructions ("?>"): the first ">"
 // preceded by the closing characters. Every ">" passed counts as passed.
-MarkupEnd Scanner::ScanUntilClose(const char16_t* p, char16_t closer) {
+template <class Ops>
+MarkupEnd Scanner<Ops>::ScanUntilClose(const char16_t* p, char16_t closer) {
   const bool doubled = closer != u'?';
   for (;;) {
-    p = FindFirstOf(p, m_end, u'>', u'>');
+    p = Ops::FindFirstOf(p, m_end, u'>', u'>');
     if (AtEnd(p)) {
       m_p = p;
       return MarkupEnd::kUnterminated;
@@ -377,7 +390,8 @@ MarkupEnd Scanner::ScanUntilClose(const char16_t* p, char16_t closer) {
 }
 
 // A markup declaration inside a document type declaration: up to ">", with quoted strings.
-MarkupEnd Scanner::ScanDeclaration(const char16_t* p) {
+template <class Ops>
+MarkupEnd Scanner<Ops>::ScanDeclaration(const char16_t* p) {
   char16_t quote = 0;
   for (;; ++p) {
     if (AtEnd(p)) {
@@ -399,10 +413,11 @@ MarkupEnd Scanner::ScanDeclaration(const char16_t* p) {
 // "<!D...": the declaration runs to a ">" met outside nested markup. Nested markup (markup
 // declarations, comments, processing instructions) does not end it, and errors in nested
 // markup are dropped with the node unless the text ends inside the declaration.
-int Scanner::ScanDocType(const char16_t* p) {
+template <class Ops>
+int Scanner<Ops>::ScanDocType(const char16_t* p) {
   m_bInDocType = true;
   for (;;) {
-    p = FindFirstOf(p, m_end, u'<', u'>');
+    p = Ops::FindFirstOf(p, m_end, u'<', u'>');
     if (AtEnd(p)) {
       m_p = p;
       return Unterminated(kXmlNodeDocType);
@@ -426,7 +441,12 @@ int Scanner::ScanDocType(const char16_t* p) {
 
 }  // namespace
 
+// The scanner is not the parser's hot path (that is XmlPlainTag.h): the 128-bit searches serve
+// every vector level. In the i686 builds they are calls to functions compiled for SSE2.
 int ScanNode(XmlScanCursor& cursor, XmlScanNode& node) {
-  Scanner scanner(cursor, node);
-  return scanner.Run();
+#if KF_XML_X86
+  if (xmlsimd::OpsInUse() != xmlsimd::Ops::kScalar)
+    return Scanner<xmlsimd::Sse2Ops>(cursor, node).Run();
+#endif
+  return Scanner<xmlsimd::ScalarOps>(cursor, node).Run();
 }

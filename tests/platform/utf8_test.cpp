@@ -1,5 +1,5 @@
-// UTF-8 widening: each path (scalar, SSE2, AVX2, AVX-512 where the processor has them) gives the
-// same units, at every position of a vector; bytes that are not UTF-8 become U+FFFD one by one.
+// UTF-8 widening: each path (scalar, SSE2, SSSE3, AVX2, AVX-512 where the processor has them) gives
+// the same units, at every position of a vector; bytes that are not UTF-8 become U+FFFD one by one.
 // The count notes 0 bytes wherever they are.
 #include <gtest/gtest.h>
 
@@ -11,15 +11,14 @@
 
 namespace {
 
-std::vector<plat::Utf8Path> AvailablePaths() {
-  std::vector<plat::Utf8Path> paths;
-  for (plat::Utf8Path path : {plat::Utf8Path::kScalar, plat::Utf8Path::kSse2, plat::Utf8Path::kAvx2,
-                              plat::Utf8Path::kAvx512})
-    if (plat::Utf8PathAvailable(path)) paths.push_back(path);
+std::vector<plat::SimdLevel> AvailablePaths() {
+  std::vector<plat::SimdLevel> paths;
+  for (plat::SimdLevel path : plat::kSimdLevels)
+    if (plat::SimdLevelAvailable(path)) paths.push_back(path);
   return paths;
 }
 
-std::u16string Widen(plat::Utf8Path path, const std::string& bytes) {
+std::u16string Widen(plat::SimdLevel path, const std::string& bytes) {
   std::u16string out(bytes.size(), u'?');
   out.resize(plat::WidenUtf8(path, reinterpret_cast<const unsigned char*>(bytes.data()),
                              bytes.size(), out.data()));
@@ -51,13 +50,13 @@ TEST(Utf8Widening, DecodesAtEveryPositionOfAVector) {
       {"\xC3\xA9\xA9\xE4\xB8\x80\x80", u"\u00E9\uFFFD\u4E00\uFFFD", false},  // one too many
       {"\xC3\xC3\xA9\xE4\xB8\xE4\xB8\x80", u"\uFFFD\u00E9\uFFFD\uFFFD\u4E00", false},
   };
-  const std::vector<plat::Utf8Path> paths = AvailablePaths();
+  const std::vector<plat::SimdLevel> paths = AvailablePaths();
   for (const auto& c : cases) {
     for (size_t pad = 0; pad < 70; ++pad) {
       const std::string bytes = std::string(pad, '<') + c.bytes + std::string(70 - pad, '>');
       const std::u16string text =
           std::u16string(pad, u'<') + c.text + std::u16string(70 - pad, u'>');
-      for (plat::Utf8Path path : paths) {
+      for (plat::SimdLevel path : paths) {
         SCOPED_TRACE(testing::Message() << "path " << int(path) << ", pad " << pad << ", case "
                                         << testing::PrintToString(c.bytes));
         ASSERT_EQ(Widen(path, bytes), text);
@@ -85,7 +84,7 @@ TEST(Utf8Widening, VectorPathsAgreeWithTheScalarPath) {
                                 "\xE4",
                                 "\xBF"};
   std::mt19937 rng(3);
-  const std::vector<plat::Utf8Path> paths = AvailablePaths();
+  const std::vector<plat::SimdLevel> paths = AvailablePaths();
   for (int round = 0; round < 3000; ++round) {
     std::string bytes;
     bool valid = true;
@@ -94,8 +93,8 @@ TEST(Utf8Widening, VectorPathsAgreeWithTheScalarPath) {
       valid &= piece < 6;
       bytes += pieces[piece];
     }
-    const std::u16string want = Widen(plat::Utf8Path::kScalar, bytes);
-    for (plat::Utf8Path path : paths) {
+    const std::u16string want = Widen(plat::SimdLevel::kScalar, bytes);
+    for (plat::SimdLevel path : paths) {
       ASSERT_EQ(Widen(path, bytes), want) << testing::PrintToString(bytes);
       if (valid) {
         ASSERT_EQ(plat::CountUtf8Units(path, reinterpret_cast<const unsigned char*>(bytes.data()),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -238,16 +239,36 @@ TEST(XmlSimd, TagBitsAgreeOnEveryPath) {
       EXPECT_EQ(got.odd, want.odd);
       EXPECT_EQ(got.nameEnd, want.nameEnd);
     };
-    same(xmlsimd::TagBits64(units));
-    EXPECT_EQ(xmlsimd::PrefixParity(want.dquote), dquoteParity);
+    same(xmlsimd::ScalarOps::Bits64(units));
+    EXPECT_EQ(xmlsimd::ScalarOps::Parity(want.dquote), dquoteParity);
+#if KF_XML_X86
+    if (plat::SimdLevelAvailable(plat::SimdLevel::kSse2)) {
+      same(xmlsimd::Sse2Ops::Bits64(units));
+      EXPECT_EQ(xmlsimd::Sse2Ops::Parity(want.dquote), dquoteParity);
+    }
+#endif
 #if KF_XML_AVX512
-    if (xmlsimd::HasAvx512()) {
-      same(xmlsimd::TagBits64Avx512(units));
-      EXPECT_EQ(xmlsimd::PrefixParityClmul(want.dquote), dquoteParity);
+    if (plat::SimdLevelAvailable(plat::SimdLevel::kAvx512)) {
+      same(xmlsimd::Avx512Ops::Bits64(units));
+      EXPECT_EQ(xmlsimd::Avx512Ops::Parity(want.dquote), dquoteParity);
     }
 #endif
     if (HasFailure()) FAIL() << "round " << round;
   }
+}
+
+// Every vector level a processor has gives the scanner and the parser vector searches (the i686
+// builds once had none: their compiler does not assume SSE2). The test prints the ones in use.
+TEST(XmlSimd, VectorLevelsUseVectorSearches) {
+  for (plat::SimdLevel level : plat::kSimdLevels) {
+    if (level == plat::SimdLevel::kScalar || !plat::SimdLevelAvailable(level)) continue;
+    EXPECT_NE(xmlsimd::OpsFor(level), xmlsimd::Ops::kScalar) << plat::SimdLevelName(level);
+  }
+  EXPECT_EQ(xmlsimd::OpsFor(plat::SimdLevel::kScalar), xmlsimd::Ops::kScalar);
+  static const char* const kOpsNames[] = {"unit by unit", "SSE2", "AVX-512"};
+  std::printf("XML scanner and parser at level %s: %s\n",
+              plat::SimdLevelName(plat::SimdLevelInUse()),
+              kOpsNames[static_cast<int>(xmlsimd::OpsInUse())]);
 }
 
 }  // namespace
