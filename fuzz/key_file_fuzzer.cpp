@@ -72,7 +72,9 @@ void CheckNestingWalk(const uint8_t* data, size_t size) {
   TiXmlBase::SetCondenseWhiteSpace(false);  // as the configuration file code reads
   std::vector<char> text(data, data + size);
   text.resize(size + 1 + kXmlNestingPadding, '\0');
-  if (!TinyXmlNestingWithin(text.data(), kMaxKeyFileNesting)) return;
+  if (TinyXmlShapeFault(text.data(), kMaxKeyFileNesting, kMaxKeyFileAttributes) !=
+      XmlShapeFault::kNone)
+    return;
   TiXmlDocument document;
   document.Parse(text.data(), nullptr, TIXML_ENCODING_UNKNOWN);
   if (!document.Error()) CHECK(TreeDepth(&document) <= kMaxKeyFileNesting);

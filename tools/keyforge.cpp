@@ -97,8 +97,8 @@ std::string DefaultModulePath() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const plat::Utf8Console console;
+// The command the arguments name; its exit code.
+static int RunCommand(int argc, char** argv) {
   // The arguments as UTF-8 (on Windows not argv, which holds the system code page); the
   // commands take them as C strings.
   std::vector<std::string> arguments = plat::CommandLineArguments(argc, argv);
@@ -160,4 +160,10 @@ int main(int argc, char** argv) {
   if (command == "json") return JsonCommand(file, std::cout);
   if (command == "check") return CheckCommand(file, std::cout);
   return Fail(kExitUsage, "", "unknown command \"" + command + "\" (keyforge --help)");
+}
+
+int main(int argc, char** argv) {
+  const plat::Utf8Console console;
+  // Whatever a command wrote must have reached standard output.
+  return FinishStandardOutput(RunCommand(argc, argv));
 }

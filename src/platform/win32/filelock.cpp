@@ -5,6 +5,31 @@
 #include <string>
 
 namespace plat {
+namespace {
+
+// The final path of an existing file: symbolic links, junctions and short names resolved, the
+// case as the file system keeps it, so that every spelling of one file gives one name. The
+// path as given for a file that does not open.
+std::wstring FinalPath(const std::wstring& path) {
+  const HANDLE file =
+      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD n = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    n = ::GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n < final.size()) break;
+    final.resize(n + 1);
+  }
+  ::CloseHandle(file);
+  if (n == 0 || n >= final.size()) return path;
+  final.resize(n);
+  return final;
+}
+
+}  // namespace
 
 FileChangeLock::~FileChangeLock() {
   if (m_handle != -1) ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
@@ -15,7 +40,7 @@ bool FileChangeLock::Acquire(const char16_t* path, unsigned timeoutMs) {
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  const std::wstring lockPath = std::wstring(reinterpret_cast<const wchar_t*>(path)) + L".lock";
+  const std::wstring lockPath = FinalPath(reinterpret_cast<const wchar_t*>(path)) + L".lock";
   const DWORD start = ::GetTickCount();
   for (;;) {
     const HANDLE file = ::CreateFileW(
