@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
+#include <streambuf>
 #include <string>
 
 #include "config/KeyConfig.h"
@@ -88,9 +89,29 @@ int WriteOutputFile(const ConfigFile& source, const std::string& utf8Name,
                     const std::string& bytes);
 // Why the last safe save failed, in words.
 std::string WriteFailureText();
-// Flushes standard output: `code`, or kExitUsage said as Fail says it when anything written to
-// it was lost (a full disk, a closed pipe).
-int FinishStandardOutput(int code);
+// While it lives, everything written to std::cout passes through it, and the cause of the
+// first write that fails is kept.
+class CheckedStandardOutput : public std::streambuf {
+ public:
+  CheckedStandardOutput();
+  ~CheckedStandardOutput() override;
+  CheckedStandardOutput(const CheckedStandardOutput&) = delete;
+  CheckedStandardOutput& operator=(const CheckedStandardOutput&) = delete;
+  // Flushes standard output: `code`, or kExitUsage said as Fail says it (with the cause) when
+  // anything written to it was lost (a full disk, a closed pipe).
+  int Finish(int code);
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* text, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  void Note();
+  std::streambuf* inner_;
+  bool failed_ = false;
+  int error_ = 0;
+};
 
 // The commands. Each returns its exit code.
 int ShowCommand(const ConfigFile& file, std::ostream& out);

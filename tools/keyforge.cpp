@@ -164,6 +164,7 @@ static int RunCommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const plat::Utf8Console console;
-  // Whatever a command wrote must have reached standard output.
-  return FinishStandardOutput(RunCommand(argc, argv));
+  // Whatever a command writes must reach standard output.
+  CheckedStandardOutput output;
+  return output.Finish(RunCommand(argc, argv));
 }

@@ -43,6 +43,7 @@ void SetLastErrorFromErrno(int error) {
       break;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the size the system lets this file grow to
       SetLastError(kErrorDiskFull);
       break;
     default:
