@@ -213,9 +213,7 @@ std::string Escape(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const size_t length = Utf8CharLength(text, i);
-    const bool noCharacter = length == 3 && text.compare(i, 2, "\xEF\xBF") == 0 &&
-                             static_cast<unsigned char>(text[i + 2]) >= 0xBE;
-    if (length == 0 || noCharacter || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+    if (length == 0 || IsFFFEOrFFFF(text, i) || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
       out += "\xEF\xBF\xBD";
     } else if (c == '&') {
       out += "&amp;";

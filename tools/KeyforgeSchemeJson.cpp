@@ -166,7 +166,9 @@ template <size_t N>
 bool SchemeReader::Keys(const Json& j, const char* name, const char* const (&names)[N],
                         KeyValue* keys) {
   if (!Object(j, name)) return error.empty();
-  for (const auto& [member, value] : j[name].items()) {
+  for (const auto& item : j[name].items()) {
+    const std::string member = item.key();
+    const Json& value = item.value();
     const auto at = std::find_if(std::begin(names), std::end(names),
                                  [&](const char* n) { return member == n; });
     if (at == std::end(names)) return Fail(std::string(name) + "." + member, "unknown member");
@@ -223,7 +225,9 @@ bool SchemeReader::Read(const Json& j, SchemeValues& v) {
     }
   }
   if (Object(j, "option")) {
-    for (const auto& [member, value] : j["option"].items()) {
+    for (const auto& item : j["option"].items()) {
+      const std::string member = item.key();
+      const Json& value = item.value();
       const auto at = std::find_if(std::begin(kOptionFields), std::end(kOptionFields),
                                    [&](const OptionField& f) { return member == f.name; });
       if (at == std::end(kOptionFields)) return Fail("option." + member, "unknown option");
@@ -232,7 +236,9 @@ bool SchemeReader::Read(const Json& j, SchemeValues& v) {
     }
   }
   if (Object(j, "toggle")) {
-    for (const auto& [member, value] : j["toggle"].items()) {
+    for (const auto& item : j["toggle"].items()) {
+      const std::string member = item.key();
+      const Json& value = item.value();
       const auto at = std::find_if(std::begin(kToggleFields), std::end(kToggleFields),
                                    [&](const ToggleField& f) { return member == f.element; });
       if (at == std::end(kToggleFields)) return Fail("toggle." + member, "unknown toggle");

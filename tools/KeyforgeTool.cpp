@@ -106,6 +106,11 @@ size_t Utf8CharLength(const std::string& text, size_t at) {
   return plat::DecodeUtf8Sequence(bytes, text.size() - at, codePoint);
 }
 
+bool IsFFFEOrFFFF(const std::string& text, size_t at) {
+  return text.compare(at, 2, "\xEF\xBF") == 0 && at + 2 < text.size() &&
+         static_cast<unsigned char>(text[at + 2]) >= 0xBE;
+}
+
 bool IsUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = Utf8CharLength(text, i);
@@ -124,9 +129,7 @@ std::string Printable(const std::string& text) {
     if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
       std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
       out += escape;
-    } else if (length == 3 && text.compare(i, 2, "\xEF\xBF") == 0 &&
-               static_cast<unsigned char>(text[i + 2]) >= 0xBE) {
-      // U+FFFE and U+FFFF: no character, and no XML text may hold them.
+    } else if (IsFFFEOrFFFF(text, i)) {
       out += static_cast<unsigned char>(text[i + 2]) == 0xBE ? "\\uFFFE" : "\\uFFFF";
     } else if (length == 0 || c < 0x20 || c == 0x7F) {
       std::snprintf(escape, sizeof escape, "\\x%02X", c);

@@ -66,6 +66,9 @@ std::string Printable(const std::string& text);
 // The length of the UTF-8 character at `at` (1 to 4), or 0 when the bytes there are not one:
 // cut, overlong, a surrogate or above U+10FFFF (the platform's decoder decides).
 size_t Utf8CharLength(const std::string& text, size_t at);
+// True when the character at `at` is U+FFFE or U+FFFF: no character, and no XML text may
+// hold them.
+bool IsFFFEOrFFFF(const std::string& text, size_t at);
 // True when all of `text` is UTF-8 by that rule.
 bool IsUtf8(const std::string& text);
 
