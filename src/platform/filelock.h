@@ -15,14 +15,12 @@ class FileChangeLock {
   // Takes the lock for the file at `path` (which need not exist), waiting at most `timeoutMs`
   // milliseconds for another holder to let go. False with the last error set when it cannot
   // be taken (kErrorSharingViolation: still held by another process at the end of the wait).
-  // The lock belongs to the name that a save of `path` replaces, whatever the spelling of the
-  // path, so that every path to it takes one lock. POSIX: symbolic links are followed first
-  // (the save replaces the file a link points to, so a link from another folder and the
-  // file's own name take one lock), then the folder of that file is locked (flock), so no file
-  // is left behind. Windows: a hidden file "<name>.lock" beside the name, its folder's final
-  // path (links, junctions, short names and case resolved) and the file's long name; opened
-  // without sharing and deleted when closed. The Windows save replaces a symbolic link itself,
-  // so there a link is a name of its own.
+  // The lock belongs to the file that a save of `path` replaces, whatever path names it: links
+  // are followed first (the save replaces the file a link points to), so a symbolic link from
+  // another folder and the file's own name take one lock. POSIX locks the folder of that file
+  // (flock), so no file is left behind; Windows holds a hidden file "<name>.lock" beside the
+  // file's final path (links, junctions, short names and case resolved), open without sharing
+  // and deleted when closed.
   bool Acquire(const char16_t* path, unsigned timeoutMs);
 
  private:

@@ -1,5 +1,6 @@
 // Files on Windows: _wfopen, and the safe save: a temporary file of our own naming beside the
-// file, flushed, then put in place by ReplaceFileW, which keeps the old file's attributes,
+// file (the file a symbolic link points to, for a link), flushed, then put in place by
+// ReplaceFileW, which keeps the old file's attributes,
 // security descriptor, owner, creation time and streams (MoveFileExW for a file that does not
 // exist yet).
 #include "platform/file.h"
@@ -10,6 +11,8 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+
+#include "platform/win32/paths.h"
 
 namespace plat {
 namespace {
@@ -126,7 +129,10 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  const std::wstring plain(reinterpret_cast<const wchar_t*>(path));
+  // The file a symbolic link names is the one replaced, and the link stays (ReplaceFileW given
+  // the link would move the file it points to aside, where it was then deleted as the backup).
+  const std::wstring given(reinterpret_cast<const wchar_t*>(path));
+  const std::wstring plain = FinalPath(given);
   // The temporary names are longer than the target's: where they pass MAX_PATH, every name
   // takes the long-path form.
   const bool longForm = plain.size() + kTempNameExtra >= MAX_PATH;
