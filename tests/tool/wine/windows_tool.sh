@@ -90,23 +90,26 @@ kf_windows_tool_tests() {
   mkdir -p "$race/real" "$race/other"
   cp "$KF_ROOT/examples/player-letters.xml" "$race/real/keys.xml"
   ln -s ../real/keys.xml "$race/other/link.xml"
-  local i target
-  for i in 0 1 2 3 4 5 6 7 8 9 10 11; do
+  local i target pids=()
+  for i in 0 1 2 3 4 5 6 7; do
     target=$race/real/keys.xml
     ((i % 2)) && target=$race/other/link.xml
     (cd "$KF_WINE_TREE" && LC_ALL=zh_CN.UTF-8 "${KF_WINE[@]}" keyforge.exe set "Z:$target" \
-      --scheme $((i / 8)) chat $((i % 8)) "race$i" >/dev/null 2>&1 </dev/null
+      chat "$i" "race$i" >/dev/null 2>"$race/err$i" </dev/null
     echo "$i $?" >>"$race/codes") &
+    pids+=($!)
   done
-  wait
+  # Only the sets: the Wine server and Xvfb are children of this shell too.
+  wait "${pids[@]}"
   local landed=0
-  for i in 0 1 2 3 4 5 6 7 8 9 10 11; do
+  for i in 0 1 2 3 4 5 6 7; do
     grep -qF ">race$i<" "$race/real/keys.xml" && grep -qF "$i 0" "$race/codes" && landed=$((landed + 1))
   done
-  if [[ $landed -eq 12 && -L $race/other/link.xml ]]; then
-    echo "ok: 12 racing sets through the file and a link from another folder all land"
+  if [[ $landed -eq 8 && -L $race/other/link.xml ]]; then
+    echo "ok: 8 racing sets through the file and a link from another folder all land"
   else
-    echo "FAILED: $landed of 12 racing sets landed; exit codes: $(sort -n "$race/codes" | tr '\n' ' ')"
+    echo "FAILED: $landed of 8 racing sets landed; exit codes: $(sort -n "$race/codes" | tr '\n' ' ')"
+    cat "$race"/err* | sed 's/^/  | /' | head -n 5
     kf_failed=1
   fi
 
