@@ -103,13 +103,22 @@ HANDLE CreateTemp(const std::wstring& target, std::wstring& temp) {
 // Puts `temp` in place of `target`. The old file's contents go to `backup` first, so that no
 // failure can leave neither file under the target's name: where ReplaceFileW stops after moving
 // the old file aside, it is moved back.
+// A program that has the old file open for a moment (a reader that did not allow deleting it)
+// makes ReplaceFileW fail before it changes anything; it is tried again for up to 2 s.
 bool Replace(const std::wstring& target, const std::wstring& temp, const std::wstring& backup) {
-  if (::ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr)) {
-    ::DeleteFileW(backup.c_str());
-    return true;
+  DWORD error = ERROR_SUCCESS;
+  for (const DWORD start = ::GetTickCount();;) {
+    if (::ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(),
+                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+      ::DeleteFileW(backup.c_str());
+      return true;
+    }
+    error = ::GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_UNABLE_TO_REMOVE_REPLACED) ||
+        ::GetTickCount() - start >= 2000)
+      break;
+    ::Sleep(10);
   }
-  const DWORD error = ::GetLastError();
   if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
     ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
   ::SetLastError(error);
