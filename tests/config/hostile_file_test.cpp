@@ -113,12 +113,14 @@ TEST_F(HostileKeyFile, ShapesThatCostTheSquareOfTheirSize) {
   }
 
   // Scheme 2 holds the Alt+1..8 chat keys: 100000 hero keys Alt+F1 wait for that set (it is
-  // read after them) and are then taken, each leaving the report.
-  const int waiting = 100000;
+  // read after them); then those of slot 1 are taken, each leaving the report from among those
+  // of slot 2, which stay refused (the report was shifted once for each key taken).
+  const int pairs = 50000;
   std::string text = Saved("");
   const size_t scheme2 = text.find("<KeyInfo_2>");
   ASSERT_NE(scheme2, std::string::npos);
-  text.insert(text.find("</HeroSkillKey>", scheme2), Repeat("<Key id=\"1\">28676</Key>", waiting));
+  text.insert(text.find("</HeroSkillKey>", scheme2),
+              Repeat("<Key id=\"1\">28676</Key><Key id=\"2\">28676</Key>", pairs));
   TempFolder::Write(file_, text);
   CKeyConfig loaded;
   KeyFileReport report;
@@ -126,7 +128,10 @@ TEST_F(HostileKeyFile, ShapesThatCostTheSquareOfTheirSize) {
   KeyValue key = KEY_NONE;
   loaded.GetHeroSkillKey(2, 1, key);
   EXPECT_EQ(key, MakeKey(0x70, KEYMOD_ALT));
-  EXPECT_TRUE(report.refused.empty()) << report.refused.size();
+  ASSERT_EQ(report.refused.size(), static_cast<size_t>(pairs));
+  for (const RefusedKey& refused : report.refused)
+    if (refused.slot != 2 || refused.conflict.use != KeyUse::HeroSkill)
+      return ADD_FAILURE() << "refused: slot " << refused.slot;
 }
 
 // Files that are not key files: the defaults, and a reason that names what they are.
