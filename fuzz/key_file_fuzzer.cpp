@@ -1,7 +1,8 @@
 // The key configuration file on arbitrary bytes: load, save, load again. The two loads give the
 // same configuration (the same runtime key table and the same saved file), and saving the
-// second load writes the same bytes again. The nesting walk that guards TinyXML is checked
-// against TinyXML itself: whatever it lets through parses to a tree no deeper than its limit.
+// second load writes the same bytes again. The walk that guards TinyXML is checked against
+// TinyXML itself: whatever it lets through parses to a tree no deeper than its limit, with no
+// element of more attributes than its limit.
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -48,12 +49,23 @@ std::string Table(const CKeyConfig& config) {
   return table;
 }
 
-// The deepest element nesting of a parsed document, walked without recursion.
-int TreeDepth(const TiXmlNode* root) {
-  int depth = 0, deepest = 0;
+// The deepest element nesting of a parsed document and the most attributes of one element,
+// walked without recursion.
+struct Shape {
+  int depth = 0;
+  int attributes = 0;
+};
+Shape TreeShape(const TiXmlNode* root) {
+  Shape shape;
+  int depth = 0;
   const TiXmlNode* node = root->FirstChild();
   while (node) {
-    if (node->ToElement() && depth + 1 > deepest) deepest = depth + 1;
+    if (const TiXmlElement* element = node->ToElement()) {
+      if (depth + 1 > shape.depth) shape.depth = depth + 1;
+      int attributes = 0;
+      for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) ++attributes;
+      if (attributes > shape.attributes) shape.attributes = attributes;
+    }
     if (node->FirstChild()) {
       node = node->FirstChild();
       ++depth;
@@ -65,17 +77,22 @@ int TreeDepth(const TiXmlNode* root) {
     }
     node = node && node != root ? node->NextSibling() : nullptr;
   }
-  return deepest;
+  return shape;
 }
 
 void CheckNestingWalk(const uint8_t* data, size_t size) {
   TiXmlBase::SetCondenseWhiteSpace(false);  // as the configuration file code reads
   std::vector<char> text(data, data + size);
   text.resize(size + 1 + kXmlNestingPadding, '\0');
-  if (!TinyXmlNestingWithin(text.data(), kMaxKeyFileNesting)) return;
+  if (TinyXmlShapeFault(text.data(), kMaxKeyFileNesting, kMaxKeyFileAttributes) !=
+      XmlShapeFault::kNone)
+    return;
   TiXmlDocument document;
   document.Parse(text.data(), nullptr, TIXML_ENCODING_UNKNOWN);
-  if (!document.Error()) CHECK(TreeDepth(&document) <= kMaxKeyFileNesting);
+  if (document.Error()) return;
+  const Shape shape = TreeShape(&document);
+  CHECK(shape.depth <= kMaxKeyFileNesting);
+  CHECK(shape.attributes <= kMaxKeyFileAttributes);
 }
 
 }  // namespace

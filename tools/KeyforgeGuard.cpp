@@ -8,36 +8,22 @@
 
 #include "keys/KeyText.h"
 #include "platform/error.h"
-#include "platform/widefile.h"
+#include "platform/file.h"
 
 namespace {
 
 constexpr unsigned kLockWaitMs = 10000;
 
-// The file's bytes; false when it cannot be read.
-bool ReadBytes(const std::u16string& path, std::string& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(plat::OpenFileForRead(path.c_str()),
-                                                       &std::fclose);
-  if (!file) return false;
-  bytes.clear();
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-    bytes.append(buffer, n);
-  return !std::ferror(file.get());
-}
-
-// Why the safe save failed, from the last error it left.
-std::string SaveFailure() {
-  const unsigned error = plat::GetLastError();
-  if (error == plat::kErrorAccessDenied)
-    return "access denied (the file is read-only, or the file or its folder may not be written, "
-           "or its owner cannot be kept)";
-  return WideToUtf8(plat::FormatErrorMessage(error));
+// The file's bytes through the tool's one way in, with the key file's size limit: a file too
+// large to load is never read whole. False when it cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  return ReadInputFile(path, kMaxKeyFileBytes, plat::ReadSource::kRegularFile, bytes).empty();
 }
 
 }  // namespace
 
 bool SaveGuard::Lock(ConfigFile& file, std::string& why) {
+  name_ = file.path;
   path_ = Utf8ToWide(file.path);
   if (!lock_.Acquire(path_.c_str(), kLockWaitMs)) {
     why = plat::GetLastError() == plat::kErrorSharingViolation
@@ -48,14 +34,18 @@ bool SaveGuard::Lock(ConfigFile& file, std::string& why) {
     return false;
   }
   // Read what the change starts from only now that no other keyforge run can write it.
-  read_ = ReadBytes(path_, bytes_);
+  read_ = ReadBytes(file.path, bytes_);
   file.Load();
   return true;
 }
 
+bool SaveGuard::Restore() const {
+  return read_ && plat::WriteFileAtomically(path_.c_str(), bytes_.data(), bytes_.size());
+}
+
 bool SaveGuard::Unchanged() const {
   std::string now;
-  return read_ && ReadBytes(path_, now) && now == bytes_;
+  return read_ && ReadBytes(name_, now) && now == bytes_;
 }
 
 int SaveAndCompare(ConfigFile& file, const SaveGuard& guard, uint32_t stamp) {
@@ -65,12 +55,17 @@ int SaveAndCompare(ConfigFile& file, const SaveGuard& guard, uint32_t stamp) {
                 "overwritten, run the command again");
   if (!file.config.SaveToFile(file.name, stamp))
     return Fail(kExitUsage, file.path,
-                "cannot write the file: " + SaveFailure() + "; it is not changed");
-  // What was saved must load back as it was made.
+                "cannot write the file: " + WriteFailureText() + "; it is not changed");
+  // What was saved must load back as it was made; if not, the old file is put back.
   const ConfigFile saved(file.path);
   const std::string difference = saved.loaded ? file.config.FirstDifference(saved.config)
                                               : "it does not load (" + saved.report.fault + ")";
-  if (!difference.empty())
-    return Fail(kExitRefused, file.path, "saved, but the file loads back different: " + difference);
-  return kExitDone;
+  if (difference.empty()) return kExitDone;
+  if (!guard.Restore())
+    return Fail(kExitUsage, file.path,
+                "saved, but the file loads back different: " + difference +
+                    "; the old file could not be put back: " + WriteFailureText());
+  return Fail(kExitRefused, file.path,
+              "not changed: saved, the file loaded back different (" + difference +
+                  "), and the old file was put back");
 }

@@ -205,25 +205,28 @@ std::vector<Binding> SchemeBindings(const ConfigFile& file, int s, const Texts& 
 
 // ---- SVG ----------------------------------------------------------------------------------------
 
+// Text for XML 1.0 character data and attribute values: markup characters as entities, and
+// what XML does not allow (C0 controls but tab, line feed and carriage return, U+FFFE, U+FFFF,
+// bytes that are not UTF-8) as U+FFFD.
 std::string Escape(const std::string& text) {
   std::string out;
-  for (char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += ch;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = Utf8CharLength(text, i);
+    if (length == 0 || IsFFFEOrFFFF(text, i) || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
+      out += "\xEF\xBF\xBD";
+    } else if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else {
+      out.append(text, i, length);
     }
+    i += length ? length : 1;
   }
   return out;
 }
@@ -343,7 +346,8 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
       << Number(height) << "\" viewBox=\"0 0 " << Number(width) << " " << Number(height)
       << "\" font-family=\"WenQuanYi Micro Hei, sans-serif\">\n"
       << kStyle << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  std::string title = file.path + " — " + SchemeName(s);
+  // The path as the terminal shows it: its control characters written out, not dropped.
+  std::string title = Printable(file.path) + " — " + SchemeName(s);
   if (s == file.config.m_nCurScheme) title += t.Get(IDS_MAP_CURRENT);
   svg << TextLine("title", kLeft, 32, 20, width - 2 * kLeft, title);
 
@@ -446,11 +450,7 @@ int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out)
     out << svg;
     return kExitDone;
   }
-  std::string error;
-  if (png) {
-    if (!RenderSvgToPng(svg, output, error)) return Fail(kExitUsage, output, error);
-  } else if (const std::string fault = WriteNamedFile(output, svg); !fault.empty()) {
-    return Fail(kExitUsage, output, fault);
-  }
-  return kExitDone;
+  std::string picture, error;
+  if (png && !RenderSvgToPng(svg, picture, error)) return Fail(kExitUsage, output, error);
+  return WriteOutputFile(file, output, png ? picture : svg);
 }

@@ -14,8 +14,8 @@
 // Labels are strings of the resource library `resources`.
 std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resources);
 
-// Writes the SVG text as a PNG file through the platform's SVG renderer; false with `error`
-// set when it cannot.
-bool RenderSvgToPng(const std::string& svg, const std::string& path, std::string& error);
+// The SVG text drawn as the bytes of a PNG file through the platform's SVG renderer; false
+// with `error` set when it cannot.
+bool RenderSvgToPng(const std::string& svg, std::string& png, std::string& error);
 
 int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out);

@@ -102,11 +102,8 @@ class Change {
 };
 
 bool Change::Key(const std::string& text, KeyValue& key) {
-  if (!ParseKeyText(text, key)) return Usage("\"" + text + "\" is not a key");
-  if (key & KEYMOD_SHIFT)
-    return Usage("\"" + text +
-                 "\": Shift is a key of its own here; as a modifier the file would drop it");
-  return true;
+  std::string why;
+  return ReadKey(text, key, why) || Usage(why);
 }
 
 bool Change::Slot(const std::string& text, int count, int& slot, const char* what) {
@@ -349,7 +346,7 @@ int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   if (!change.Apply(args))
     return Fail(change.exitCode, file.path, change.reason + "; the file is not changed");
   if (!file.report.refused.empty())
-    std::cerr << "keyforge: " << file.path << ": note: " << file.report.refused.size()
+    std::cerr << "keyforge: " << Printable(file.path) << ": note: " << file.report.refused.size()
               << " refused key(s) of the file are saved as no key\n";
   if (const int code = SaveAndCompare(
           file, guard, stamp >= 0 ? static_cast<uint32_t>(stamp) : config.m_nLastSaveTime))

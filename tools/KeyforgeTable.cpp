@@ -69,7 +69,7 @@ void Annotate(const unsigned char* t, std::ostream& out) {
   for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i) {
     const std::string text(reinterpret_cast<const char*>(t + offset));
     Row(out, offset, text.size() + 1, "quick-chat message " + std::to_string(i),
-        text.empty() ? "(empty)" : "\"" + text + "\"");
+        text.empty() ? "(empty)" : "\"" + Printable(text) + "\"");
     offset += text.size() + 1;
   }
   for (int i = 0; i < 3; ++i)

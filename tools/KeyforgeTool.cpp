@@ -1,6 +1,8 @@
 #include "KeyforgeTool.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -8,9 +10,13 @@
 #include "KeyforgeJson.h"
 #include "config/KeyConfigFields.h"
 #include "host/KeyforgeHelperApp.h"
+#include "keys/KeyParse.h"
 #include "keys/KeyText.h"
+#include "platform/error.h"
 #include "platform/file.h"
 #include "platform/resource.h"
+#include "platform/utf8.h"
+#include "platform/widefile.h"
 #include "resource.h"
 #include "ui/KeySlots.h"
 
@@ -62,6 +68,22 @@ std::string KeyLabel(uint32_t key) {
   return WideToUtf8(text.substr(0, text.size() - 1)) + code;
 }
 
+bool SettableKey(const std::string& text, KeyValue& key, std::string& why) {
+  if (key & KEYMOD_SHIFT) {
+    why = "\"" + text + "\": Shift is a key of its own here; as a modifier the file would drop it";
+    return false;
+  }
+  // Every value whose virtual-key byte is 0xFF is stored as the one value of no key.
+  if (!HasKey(key)) key = KEY_NONE;
+  return true;
+}
+
+bool ReadKey(const std::string& text, KeyValue& key, std::string& why) {
+  if (ParseKeyText(text, key)) return SettableKey(text, key, why);
+  why = "\"" + text + "\" is not a key";
+  return false;
+}
+
 int NeedLoaded(const ConfigFile& file) {
   if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
   if (!file.report.opened) return Fail(kExitUsage, file.path, file.report.fault);
@@ -72,28 +94,30 @@ int NeedLoaded(const ConfigFile& file) {
 }
 
 int Fail(int code, const std::string& file, const std::string& message) {
-  std::cerr << "keyforge: " << (file.empty() ? "" : Printable(file) + ": ") << message << "\n";
+  std::cerr << "keyforge: " << (file.empty() ? "" : Printable(file) + ": ") << Printable(message)
+            << "\n";
   return code;
 }
 
 size_t Utf8CharLength(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) {
-    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
-  };
-  const unsigned c = byte(0);
-  if (c < 0x80) return 1;
-  const size_t length = c >= 0xC2 && c <= 0xDF   ? 2
-                        : c >= 0xE0 && c <= 0xEF ? 3
-                        : c >= 0xF0 && c <= 0xF4 ? 4
-                                                 : 0;
-  if (length == 0) return 0;
-  // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
-  const unsigned low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-  const unsigned high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  return length;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + at;
+  if (at >= text.size() || bytes[0] < 0x80) return 1;
+  unsigned codePoint = 0;
+  return plat::DecodeUtf8Sequence(bytes, text.size() - at, codePoint);
+}
+
+bool IsFFFEOrFFFF(const std::string& text, size_t at) {
+  return text.compare(at, 2, "\xEF\xBF") == 0 && at + 2 < text.size() &&
+         static_cast<unsigned char>(text[at + 2]) >= 0xBE;
+}
+
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = Utf8CharLength(text, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
 }
 
 std::string Printable(const std::string& text) {
@@ -105,6 +129,8 @@ std::string Printable(const std::string& text) {
     if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
       std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(text[i + 1]));
       out += escape;
+    } else if (IsFFFEOrFFFF(text, i)) {
+      out += static_cast<unsigned char>(text[i + 2]) == 0xBE ? "\\uFFFE" : "\\uFFFF";
     } else if (length == 0 || c < 0x20 || c == 0x7F) {
       std::snprintf(escape, sizeof escape, "\\x%02X", c);
       out += escape;
@@ -119,11 +145,7 @@ std::string Printable(const std::string& text) {
 }
 
 bool ExactWide(const std::string& utf8, std::u16string& wide) {
-  for (size_t i = 0; i < utf8.size();) {
-    const size_t length = Utf8CharLength(utf8, i);
-    if (length == 0) return false;
-    i += length;
-  }
+  if (!IsUtf8(utf8)) return false;
   wide = Utf8ToWide(utf8);
   return true;
 }
@@ -132,35 +154,93 @@ void WriteJson(const Json& value, std::ostream& out) {
   out << value.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
-namespace {
-
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// Null when the name is not UTF-8 (`fault` says so) or the file does not open.
-FileHandle OpenNamed(const std::string& utf8Name, const char* mode, std::string& fault) {
-  std::u16string wide;
-  if (!ExactWide(utf8Name, wide)) fault = NameFault(utf8Name);
-  return FileHandle(fault.empty() ? plat::OpenFileW(wide.c_str(), mode) : nullptr, &std::fclose);
-}
-
-}  // namespace
-
-std::string ReadNamedFile(const std::string& utf8Name, std::string& bytes) {
-  std::string fault;
-  const FileHandle file = OpenNamed(utf8Name, "rb", fault);
-  if (!file) return fault.empty() ? "cannot read" : fault;
+std::string ReadInputFile(const std::string& utf8Name, size_t limit, plat::ReadSource source,
+                          std::string& bytes) {
   bytes.clear();
+  std::u16string wide;
+  if (!ExactWide(utf8Name, wide)) return NameFault(utf8Name);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(plat::OpenFileForRead(wide.c_str(), source),
+                                                       &std::fclose);
+  if (!file) return "cannot open the file: " + FileErrorText(plat::GetLastError());
+  // A regular file says its size before anything is read; a pipe is read up to one byte past
+  // the limit.
+  const long long length = plat::FileLength(file.get());
+  const auto tooLarge = [&](const std::string& size) {
+    return "the file has " + size + " bytes; at most " + std::to_string(limit) + " are read";
+  };
+  if (length > static_cast<long long>(limit)) return tooLarge(std::to_string(length));
   char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  return std::ferror(file.get()) ? "cannot read" : "";
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+    if (bytes.size() + n > limit) return tooLarge("more than " + std::to_string(limit));
+    bytes.append(buffer, n);
+  }
+  if (std::ferror(file.get()))
+    return "cannot read the file: " + FileErrorText(plat::GetLastError());
+  return "";
 }
 
-std::string WriteNamedFile(const std::string& utf8Name, const std::string& bytes) {
-  std::string fault;
-  FileHandle file = OpenNamed(utf8Name, "wb", fault);
-  if (!file) return fault.empty() ? "cannot write" : fault;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  // Closing flushes: a full disk may show only here.
-  return written && std::fclose(file.release()) == 0 ? "" : "cannot write";
+std::string WriteFailureText() {
+  const unsigned error = plat::GetLastError();
+  if (error == plat::kErrorAccessDenied)
+    return "access denied (the file is read-only, or the file or its folder may not be written, "
+           "or its owner cannot be kept)";
+  if (error == plat::kErrorDiskFull) return "the disk is full";
+  return WideToUtf8(plat::FormatErrorMessage(error));
+}
+
+int WriteOutputFile(const ConfigFile& source, const std::string& utf8Name,
+                    const std::string& bytes) {
+  std::u16string wide, sourceWide;
+  if (!ExactWide(utf8Name, wide)) return Fail(kExitUsage, utf8Name, NameFault(utf8Name));
+  if (ExactWide(source.path, sourceWide) && plat::IsSameFile(wide.c_str(), sourceWide.c_str()))
+    return Fail(kExitUsage, utf8Name,
+                "is the key file being read (or a link to it); nothing was written");
+  if (!plat::WriteFileAtomically(wide.c_str(), bytes.data(), bytes.size()))
+    return Fail(kExitUsage, utf8Name,
+                "cannot write the file: " + WriteFailureText() + "; it is as it was");
+  return kExitDone;
+}
+
+CheckedStandardOutput::CheckedStandardOutput() : inner_(std::cout.rdbuf(this)) {}
+
+CheckedStandardOutput::~CheckedStandardOutput() {
+  std::cout.rdbuf(inner_);
+}
+
+int CheckedStandardOutput::Finish(int code) {
+  std::cout.flush();
+  if (!failed_ && std::cout) return code;
+  Fail(kExitUsage, "",
+       "cannot write to standard output: " +
+           std::string(error_ ? std::strerror(error_) : "the output was refused") +
+           "; what was written is incomplete");
+  return kExitUsage;
+}
+
+CheckedStandardOutput::int_type CheckedStandardOutput::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  errno = 0;
+  const int_type written = inner_->sputc(traits_type::to_char_type(c));
+  if (traits_type::eq_int_type(written, traits_type::eof())) Note();
+  return written;
+}
+
+std::streamsize CheckedStandardOutput::xsputn(const char* text, std::streamsize n) {
+  errno = 0;
+  const std::streamsize written = inner_->sputn(text, n);
+  if (written != n) Note();
+  return written;
+}
+
+int CheckedStandardOutput::sync() {
+  errno = 0;
+  const int result = inner_->pubsync();
+  if (result != 0) Note();
+  return result;
+}
+
+void CheckedStandardOutput::Note() {
+  if (failed_) return;
+  failed_ = true;
+  error_ = errno;
 }

@@ -102,8 +102,8 @@ std::string DefaultModulePath() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const plat::Utf8Console console;
+// The command the arguments name; its exit code.
+static int RunCommand(int argc, char** argv) {
   // The arguments as UTF-8 (on Windows not argv, which holds the system code page); the
   // commands take them as C strings.
   std::vector<std::string> arguments = plat::CommandLineArguments(argc, argv);
@@ -169,4 +169,11 @@ int main(int argc, char** argv) {
   if (command == "json") return JsonCommand(file, std::cout);
   if (command == "check") return CheckCommand(file, std::cout);
   return Fail(kExitUsage, "", "unknown command \"" + command + "\" (keyforge --help)");
+}
+
+int main(int argc, char** argv) {
+  const plat::Utf8Console console;
+  // Whatever a command writes must reach standard output.
+  CheckedStandardOutput output;
+  return output.Finish(RunCommand(argc, argv));
 }

@@ -89,8 +89,9 @@ std::u16string WidePath(const char* path) {
 
 // ---- reading --------------------------------------------------------------------------------
 
-// Why a file could not be opened or read, in words.
-std::string OpenFailure(unsigned error) {
+}  // namespace
+
+std::string FileErrorText(unsigned error) {
   switch (error) {
     case plat::kErrorFileNotFound:
       return "no such file";
@@ -107,17 +108,18 @@ std::string OpenFailure(unsigned error) {
   }
 }
 
+namespace {
+
 // The file's bytes as TinyXML's own LoadFile hands them to its parser: cut at the first 0 byte,
 // every CR LF and lone CR turned into LF; followed by the 0 bytes that the nesting walk needs.
 // False with `fault` set when the file cannot be read or is larger than any key file.
-constexpr long long kMaxKeyFileBytes = 4 << 20;
 
 bool ReadKeyFile(std::FILE* file, std::vector<char>& text, size_t& zeroAt, std::string& fault,
                  bool& readable) {
   readable = false;
   const long long length = plat::FileLength(file);
   if (length < 0) {
-    fault = "cannot read the file: " + OpenFailure(plat::GetLastError());
+    fault = "cannot read the file: " + FileErrorText(plat::GetLastError());
     return false;
   }
   readable = true;
@@ -129,7 +131,7 @@ bool ReadKeyFile(std::FILE* file, std::vector<char>& text, size_t& zeroAt, std::
   text.assign(static_cast<size_t>(length) + 1 + kXmlNestingPadding, '\0');
   if (length > 0 && std::fread(text.data(), 1, static_cast<size_t>(length), file) !=
                         static_cast<size_t>(length)) {
-    fault = "cannot read the file: " + OpenFailure(plat::GetLastError());
+    fault = "cannot read the file: " + FileErrorText(plat::GetLastError());
     readable = false;
     return false;
   }
@@ -275,9 +277,17 @@ void SchemeReader::RetryChatKeys() {
       m_pReport->refused[key.reported].conflict = m_config.FindKeyConflict(m_nScheme, key.trigger);
   }
   m_waiting.clear();
-  if (!m_pReport) return;
-  for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-    m_pReport->refused.erase(m_pReport->refused.begin() + static_cast<std::ptrdiff_t>(*it));
+  if (!m_pReport || taken.empty()) return;
+  // The entries taken leave the report in one pass (`taken` is in file order).
+  std::vector<RefusedKey>& refused = m_pReport->refused;
+  size_t next = 0, kept = taken.front();
+  for (size_t i = taken.front(); i < refused.size(); ++i) {
+    if (next < taken.size() && taken[next] == i)
+      ++next;
+    else
+      refused[kept++] = std::move(refused[i]);
+  }
+  refused.resize(kept);
 }
 
 template <typename Map, typename ReadSlot>
@@ -539,7 +549,7 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
   if (!file)
     return reader.Fault(nullptr, "cannot open the file: " +
                                      (widePath.empty() ? std::string("the name does not convert")
-                                                       : OpenFailure(plat::GetLastError())));
+                                                       : FileErrorText(plat::GetLastError())));
   std::vector<char> text;
   size_t zeroAt = std::string::npos;
   std::string fault;
@@ -548,10 +558,19 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
   if (report) report->opened = readable;
   if (!read) return reader.Fault(nullptr, fault);
   file.reset();
-  // TinyXML's parser recurses once per level: a deeper file is refused before it sees it.
-  if (!TinyXmlNestingWithin(text.data(), kMaxKeyFileNesting))
-    return reader.Fault(
-        nullptr, "elements nest deeper than " + std::to_string(kMaxKeyFileNesting) + " levels");
+  // TinyXML's parser recurses once per level, and compares each attribute of an element with
+  // all earlier ones: a file that would overflow the stack or take time growing with the square
+  // of its size is refused before the parser sees it.
+  switch (TinyXmlShapeFault(text.data(), kMaxKeyFileNesting, kMaxKeyFileAttributes)) {
+    case XmlShapeFault::kNone:
+      break;
+    case XmlShapeFault::kTooDeep:
+      return reader.Fault(
+          nullptr, "elements nest deeper than " + std::to_string(kMaxKeyFileNesting) + " levels");
+    case XmlShapeFault::kTooManyAttributes:
+      return reader.Fault(nullptr, "an element has more than " +
+                                       std::to_string(kMaxKeyFileAttributes) + " attributes");
+  }
 
   KeepWhiteSpace keepWhiteSpace;
   auto document = std::make_shared<TiXmlDocument>();

@@ -27,6 +27,13 @@ struct KeyFileReport {
   std::vector<std::string> altered;
 };
 
+// The largest key configuration file that is read at all; a real one has a few kilobytes.
+constexpr long long kMaxKeyFileBytes = 4 << 20;
+
+// Why a file could not be opened or read, in words, from the platform's last error ("no such
+// file", "not a regular file (a FIFO, socket or device)", ...).
+std::string FileErrorText(unsigned error);
+
 // Whether the XML reader takes `text` for blank: every byte a C white-space character. A blank
 // element text is dropped when the file is read, so blank messages are written as CDATA.
 bool IsBlankXmlText(const std::string& text);

@@ -26,8 +26,9 @@ bool IsAlphaNum(unsigned char c) {
 
 class NestingWalk {
  public:
-  explicit NestingWalk(int limit) : limit_(limit) {}
-  bool Run(const char* p);
+  NestingWalk(int depthLimit, int attributeLimit)
+      : limit_(depthLimit), attributeLimit_(attributeLimit) {}
+  XmlShapeFault Run(const char* p);
 
  private:
   int ToLower(int v) const {
@@ -51,8 +52,9 @@ class NestingWalk {
   const char* Elements(const char* p);
 
   int limit_;
+  int attributeLimit_;
   bool utf8_ = false;
-  bool tooDeep_ = false;
+  XmlShapeFault fault_ = XmlShapeFault::kNone;
 };
 
 const char* NestingWalk::SkipWhiteSpace(const char* p) const {
@@ -216,6 +218,7 @@ const char* NestingWalk::Elements(const char* p) {
       p = ReadName(name);
       if (!p || !*p) return nullptr;
       const Open element{name, static_cast<size_t>(p - name)};
+      int attributes = 0;
       while (true) {  // attributes, then "/>" or ">"
         p = SkipWhiteSpace(p);
         if (!p) return nullptr;
@@ -228,10 +231,14 @@ const char* NestingWalk::Elements(const char* p) {
           ++p;
           open.push_back(element);
           if (static_cast<int>(open.size()) > limit_) {
-            tooDeep_ = true;
+            fault_ = XmlShapeFault::kTooDeep;
             return nullptr;
           }
           break;
+        }
+        if (++attributes > attributeLimit_) {
+          fault_ = XmlShapeFault::kTooManyAttributes;
+          return nullptr;
         }
         p = Attribute(p, nullptr);
         if (!p || !*p) return nullptr;
@@ -266,8 +273,8 @@ const char* NestingWalk::Elements(const char* p) {
   }
 }
 
-bool NestingWalk::Run(const char* p) {
-  if (!p || !*p) return true;
+XmlShapeFault NestingWalk::Run(const char* p) {
+  if (!p || !*p) return XmlShapeFault::kNone;
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   utf8_ = u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF;
   bool decided = utf8_;
@@ -286,11 +293,11 @@ bool NestingWalk::Run(const char* p) {
     }
     p = SkipWhiteSpace(p);
   }
-  return !tooDeep_;
+  return fault_;
 }
 
 }  // namespace
 
-bool TinyXmlNestingWithin(const char* text, int limit) {
-  return NestingWalk(limit).Run(text);
+XmlShapeFault TinyXmlShapeFault(const char* text, int depthLimit, int attributeLimit) {
+  return NestingWalk(depthLimit, attributeLimit).Run(text);
 }

@@ -76,23 +76,26 @@ bool ParseKeyText(const std::string& text, KeyValue& value) {
     value = KEY_NONE;
     return true;
   }
-  // Modifiers are the words before a '+' that something else follows.
+  // Modifiers are the words before a '+' that something else follows. They are passed over
+  // and the rest is cut off once, so a long run of them costs time in proportion to its length.
   KeyValue mods = 0;
   const std::pair<const char*, KeyValue> modifiers[] = {{"CTRL+", KEYMOD_CTRL},
                                                         {"CONTROL+", KEYMOD_CTRL},
                                                         {"ALT+", KEYMOD_ALT},
                                                         {"SHIFT+", KEYMOD_SHIFT}};
+  size_t at = 0;
   for (bool found = true; found;) {
     found = false;
     for (const auto& [word, bit] : modifiers) {
-      const std::string w = word;
-      if (rest.size() > w.size() && rest.compare(0, w.size(), w) == 0) {
+      const size_t length = std::char_traits<char>::length(word);
+      if (rest.size() - at > length && rest.compare(at, length, word) == 0) {
         mods |= bit;
-        rest.erase(0, w.size());
+        at += length;
         found = true;
       }
     }
   }
+  rest.erase(0, at);
   uint8_t code = 0;
   if (LookUpName(rest, code)) {
     value = MakeKey(code, mods);

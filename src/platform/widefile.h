@@ -5,9 +5,18 @@
 
 namespace plat {
 
-// Opens `path` ('\' or '/' as separator) for reading in binary mode; null on failure (a folder
-// cannot be opened).
-std::FILE* OpenFileForRead(const char16_t* path);
+// What OpenFileForRead opens: regular files only, or pipes too (a FIFO, or the /dev/fd name
+// of a shell's process substitution).
+enum class ReadSource { kRegularFile, kFileOrPipe };
+
+// Opens `path` ('\' or '/' as separator) for reading in binary mode, without waiting in the
+// open (a FIFO that no program writes to opens at once and reads as empty); null on failure: a
+// folder, and a device, socket or (unless `source` allows it) pipe (kErrorBadFileType).
+std::FILE* OpenFileForRead(const char16_t* path, ReadSource source = ReadSource::kRegularFile);
+
+// True when both paths name one existing file once links are followed (POSIX: the same device
+// and inode; Windows: the same volume and file index), so hard links are one file too.
+bool IsSameFile(const char16_t* a, const char16_t* b);
 
 // Size of an open file in bytes (the position is left at the start); -1 on failure.
 long long FileLength(std::FILE* file);

@@ -82,6 +82,58 @@ TEST_F(HostileKeyFile, DeepNestingLoadsAsTheDefaults) {
   }
 }
 
+// Shapes that cost TinyXML or the load time growing with the square of the file (seconds to
+// minutes for a file under the size limit, on the host's thread): many attributes on one
+// element are refused before TinyXML reads them, as deep nesting is; thousands of keys that wait
+// for the scheme's own chat-key set leave the report of refused keys in one pass.
+TEST_F(HostileKeyFile, ShapesThatCostTheSquareOfTheirSize) {
+  const auto attributes = [](int count) {
+    std::string text = "<a";
+    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"1\"";
+    return text + "/>";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    bool loads;
+  } cases[] = {
+      {"64 attributes", Saved(attributes(64)), true},
+      {"65 attributes", Saved(attributes(65)), false},
+      {"200000 attributes on one element", Saved(attributes(200000)), false},
+      {"attributes of a start tag left open",
+       Saved(attributes(200000).substr(0, attributes(200000).size() - 2)), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder::Write(file_, c.text);
+    KeyFileReport report;
+    EXPECT_EQ(Load(file_, report), c.loads) << report.fault;
+    if (!c.loads && report.fault.find("more than 64 attributes") == std::string::npos)
+      ADD_FAILURE() << "not refused for its attributes: " << report.fault;
+  }
+
+  // Scheme 2 holds the Alt+1..8 chat keys: 100000 hero keys Alt+F1 wait for that set (it is
+  // read after them); then those of slot 1 are taken, each leaving the report from among those
+  // of slot 2, which stay refused (the report was shifted once for each key taken).
+  const int pairs = 50000;
+  std::string text = Saved("");
+  const size_t scheme2 = text.find("<KeyInfo_2>");
+  ASSERT_NE(scheme2, std::string::npos);
+  text.insert(text.find("</HeroSkillKey>", scheme2),
+              Repeat("<Key id=\"1\">28676</Key><Key id=\"2\">28676</Key>", pairs));
+  TempFolder::Write(file_, text);
+  CKeyConfig loaded;
+  KeyFileReport report;
+  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report)) << report.fault;
+  KeyValue key = KEY_NONE;
+  loaded.GetHeroSkillKey(2, 1, key);
+  EXPECT_EQ(key, MakeKey(0x70, KEYMOD_ALT));
+  ASSERT_EQ(report.refused.size(), static_cast<size_t>(pairs));
+  for (const RefusedKey& refused : report.refused)
+    if (refused.slot != 2 || refused.conflict.use != KeyUse::HeroSkill)
+      return ADD_FAILURE() << "refused: slot " << refused.slot;
+}
+
 // Files that are not key files: the defaults, and a reason that names what they are.
 TEST_F(HostileKeyFile, NotAKeyFile) {
   const struct {

@@ -326,16 +326,21 @@ TEST_F(KeyforgeTool, HostileFilesAndNames) {
 }
 
 // Racing sets on one file lost updates while each reported success: set now holds a lock
-// around its read-modify-write, so every set that reports success is in the file.
+// around its read-modify-write, so every set that reports success is in the file. Half of them
+// go through a symbolic link in another folder: the lock was taken on the link's folder, not
+// the file's, and some of those changes were lost too.
 TEST_F(KeyforgeTool, RacingSetsAllLand) {
   const std::string file = Example("player-letters.xml");
+  std::filesystem::create_directory(folder_.File("other"));
+  const std::string link = folder_.File("other/link.xml");
+  std::filesystem::create_symlink("../player-letters.xml", link);
   const std::string codes = folder_.File("codes");
   std::string script;
   for (int round = 0; round < 3; ++round)
     for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot)
-      script += "(" + std::string(KF_KEYFORGE_PATH) + " set " + file + " chat " +
-                std::to_string(slot) + " r" + std::to_string(round) + "s" + std::to_string(slot) +
-                " >/dev/null 2>&1; echo $? >>" + codes + ") & ";
+      script += "(" + std::string(KF_KEYFORGE_PATH) + " set " + (slot % 2 ? link : file) +
+                " chat " + std::to_string(slot) + " r" + std::to_string(round) + "s" +
+                std::to_string(slot) + " >/dev/null 2>&1; echo $? >>" + codes + ") & ";
   ASSERT_EQ(std::system((script + "wait").c_str()), 0);
   CKeyConfig config;
   ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));

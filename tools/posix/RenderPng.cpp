@@ -2,9 +2,20 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <string>
+
 #include "KeyforgeMap.h"
 
-bool RenderSvgToPng(const std::string& svg, const std::string& path, std::string& error) {
+namespace {
+
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool RenderSvgToPng(const std::string& svg, std::string& png, std::string& error) {
   GError* failure = nullptr;
   RsvgHandle* handle =
       rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure);
@@ -25,9 +36,10 @@ bool RenderSvgToPng(const std::string& svg, const std::string& path, std::string
     if (failure) g_error_free(failure);
   }
   cairo_destroy(cr);
-  const bool written =
-      drawn && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  if (drawn && !written) error = "cannot write the PNG file";
+  png.clear();
+  const bool written = drawn && cairo_surface_write_to_png_stream(surface, AppendBytes, &png) ==
+                                    CAIRO_STATUS_SUCCESS;
+  if (drawn && !written) error = "cannot make the PNG picture";
   cairo_surface_destroy(surface);
   g_object_unref(handle);
   return written;

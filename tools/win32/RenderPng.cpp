@@ -2,7 +2,7 @@
 // uses elsewhere (librsvg) is a Linux library.
 #include "KeyforgeMap.h"
 
-bool RenderSvgToPng(const std::string&, const std::string&, std::string& error) {
+bool RenderSvgToPng(const std::string&, std::string&, std::string& error) {
   error = "this build writes SVG only; the Linux build of keyforge writes PNG";
   return false;
 }

@@ -43,6 +43,7 @@ void SetLastErrorFromErrno(int error) {
       break;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the size the system lets this file grow to
       SetLastError(kErrorDiskFull);
       break;
     default:
@@ -60,27 +61,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file a path names once symbolic links are followed (at most 40 of them, as the system
-// does); a link to a file that does not exist yet names that file.
-bool FollowLinks(std::string& path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return false;
-    target.resize(static_cast<size_t>(n));
-    path = target[0] == '/' ? target : FolderOf(path) + target;
-  }
-  errno = ELOOP;
-  return false;
 }
 
 bool IsOurTempName(const std::string& name, const std::string& prefix) {
@@ -153,7 +133,7 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
     SetLastErrorFromErrno(errno);
     return false;
   }
-  const std::string folder = FolderOf(target);
+  const std::string folder = NativeFolderOf(target);
   const std::string base = target.substr(folder.size());
   if (base.empty()) {
     SetLastError(kErrorInvalidName);

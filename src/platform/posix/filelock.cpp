@@ -23,11 +23,15 @@ bool FileChangeLock::Acquire(const char16_t* path, unsigned timeoutMs) {
     SetLastError(kErrorInvalidParameter);
     return false;
   }
-  const std::string native = ToNativePath(path);
-  const size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : native.substr(0, slash);
+  // The folder of the name a save replaces: every path to the file (a symbolic link from
+  // another folder included) takes the lock of the same folder.
+  std::string native = ToNativePath(path);
+  if (!FollowLinks(native)) {
+    SetLastError(errno == ELOOP ? kErrorInvalidName : kErrorAccessDenied);
+    return false;
+  }
+  std::string folder = NativeFolderOf(native);
+  if (folder.empty()) folder = ".";
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     SetLastError(errno == ENOENT ? kErrorPathNotFound : kErrorAccessDenied);

@@ -39,7 +39,7 @@ void SetLastErrorFromErrno(int error) {
 
 }  // namespace
 
-std::FILE* OpenFileForRead(const char16_t* path) {
+std::FILE* OpenFileForRead(const char16_t* path, ReadSource source) {
   if (!path || !*path) {
     SetLastError(kErrorInvalidParameter);
     return nullptr;
@@ -58,7 +58,7 @@ std::FILE* OpenFileForRead(const char16_t* path) {
     refusal = kErrorInvalidData;
   else if (S_ISDIR(info.st_mode))
     refusal = kErrorAccessDenied;
-  else if (!S_ISREG(info.st_mode))
+  else if (!S_ISREG(info.st_mode) && !(source == ReadSource::kFileOrPipe && S_ISFIFO(info.st_mode)))
     refusal = kErrorBadFileType;
   const int flags = fcntl(fd, F_GETFL);
   if (refusal == kErrorSuccess && (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
@@ -69,6 +69,15 @@ std::FILE* OpenFileForRead(const char16_t* path) {
     SetLastError(refusal == kErrorSuccess ? kErrorNotEnoughMemory : refusal);
   }
   return file;
+}
+
+bool IsSameFile(const char16_t* a, const char16_t* b) {
+  if (!a || !*a || !b || !*b) return false;
+  struct stat first {
+  }, second{};
+  return stat(ToNativePath(a).c_str(), &first) == 0 &&
+         stat(ToNativePath(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 long long FileLength(std::FILE* file) {

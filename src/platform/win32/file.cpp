@@ -1,5 +1,6 @@
 // Files on Windows: _wfopen, and the safe save: a temporary file of our own naming beside the
-// file, flushed, then put in place by ReplaceFileW, which keeps the old file's attributes,
+// file (the file a symbolic link points to, for a link), flushed, then put in place by
+// ReplaceFileW, which keeps the old file's attributes,
 // security descriptor, owner, creation time and streams (MoveFileExW for a file that does not
 // exist yet).
 #include "platform/file.h"
@@ -10,6 +11,8 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+
+#include "platform/win32/paths.h"
 
 namespace plat {
 namespace {
@@ -100,13 +103,22 @@ HANDLE CreateTemp(const std::wstring& target, std::wstring& temp) {
 // Puts `temp` in place of `target`. The old file's contents go to `backup` first, so that no
 // failure can leave neither file under the target's name: where ReplaceFileW stops after moving
 // the old file aside, it is moved back.
+// A program that has the old file open for a moment (a reader that did not allow deleting it)
+// makes ReplaceFileW fail before it changes anything; it is tried again for up to 2 s.
 bool Replace(const std::wstring& target, const std::wstring& temp, const std::wstring& backup) {
-  if (::ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr)) {
-    ::DeleteFileW(backup.c_str());
-    return true;
+  DWORD error = ERROR_SUCCESS;
+  for (const DWORD start = ::GetTickCount();;) {
+    if (::ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(),
+                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+      ::DeleteFileW(backup.c_str());
+      return true;
+    }
+    error = ::GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_UNABLE_TO_REMOVE_REPLACED) ||
+        ::GetTickCount() - start >= 2000)
+      break;
+    ::Sleep(10);
   }
-  const DWORD error = ::GetLastError();
   if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
     ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
   ::SetLastError(error);
@@ -126,7 +138,10 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  const std::wstring plain(reinterpret_cast<const wchar_t*>(path));
+  // The file a symbolic link names is the one replaced, and the link stays (ReplaceFileW given
+  // the link would move the file it points to aside, where it was then deleted as the backup).
+  const std::wstring given(reinterpret_cast<const wchar_t*>(path));
+  const std::wstring plain = FinalPath(given);
   // The temporary names are longer than the target's: where they pass MAX_PATH, every name
   // takes the long-path form.
   const bool longForm = plain.size() + kTempNameExtra >= MAX_PATH;

@@ -4,8 +4,9 @@
 
 #include <string>
 
-namespace plat {
+#include "platform/win32/paths.h"
 
+namespace plat {
 FileChangeLock::~FileChangeLock() {
   if (m_handle != -1) ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
@@ -15,7 +16,8 @@ bool FileChangeLock::Acquire(const char16_t* path, unsigned timeoutMs) {
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  const std::wstring lockPath = std::wstring(reinterpret_cast<const wchar_t*>(path)) + L".lock";
+  // Beside the file a save replaces: links followed, every spelling of it one name.
+  const std::wstring lockPath = FinalPath(reinterpret_cast<const wchar_t*>(path)) + L".lock";
   const DWORD start = ::GetTickCount();
   for (;;) {
     const HANDLE file = ::CreateFileW(

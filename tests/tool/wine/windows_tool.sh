@@ -83,6 +83,49 @@ kf_windows_tool_tests() {
     kf_failed=1
   fi
 
+  # Changes through every path to one file take one lock and land in that file: racing sets,
+  # half of them through a symbolic link from another folder (the save replaced the link by a
+  # file, and the file it pointed to was moved aside and deleted). The link stays a link.
+  local race=$kf_names/race
+  mkdir -p "$race/real" "$race/other"
+  cp "$KF_ROOT/examples/player-letters.xml" "$race/real/keys.xml"
+  ln -s ../real/keys.xml "$race/other/link.xml"
+  local i target pids=()
+  for i in 0 1 2 3 4 5 6 7; do
+    target=$race/real/keys.xml
+    ((i % 2)) && target=$race/other/link.xml
+    (cd "$KF_WINE_TREE" && LC_ALL=zh_CN.UTF-8 "${KF_WINE[@]}" keyforge.exe set "Z:$target" \
+      chat "$i" "race$i" >/dev/null 2>"$race/err$i" </dev/null
+    echo "$i $?" >>"$race/codes") &
+    pids+=($!)
+  done
+  # Only the sets: the Wine server and Xvfb are children of this shell too.
+  wait "${pids[@]}"
+  local landed=0
+  for i in 0 1 2 3 4 5 6 7; do
+    grep -qF ">race$i<" "$race/real/keys.xml" && grep -qF "$i 0" "$race/codes" && landed=$((landed + 1))
+  done
+  if [[ $landed -eq 8 && -L $race/other/link.xml ]]; then
+    echo "ok: 8 racing sets through the file and a link from another folder all land"
+  else
+    echo "FAILED: $landed of 8 racing sets landed; exit codes: $(sort -n "$race/codes" | tr '\n' ' ')"
+    cat "$race"/err* | sed 's/^/  | /' | head -n 5
+    kf_failed=1
+  fi
+
+  # -o never names the key file being read, whatever the spelling (a hard link, another case).
+  ln "$race/real/keys.xml" "$race/other/hard.json"
+  local before
+  before=$(md5sum <"$race/real/keys.xml")
+  for target in "$race/other/hard.json" "$race/real/KEYS.XML" "$race/other/link.xml"; do
+    kf_tool_in zh_CN.UTF-8 export "Z:$race/real/keys.xml" --scheme 0 -o "Z:$target"
+    kf_expect "export -o $(basename "$target") (the key file) is refused" 2 "is the key file being read"
+  done
+  if [[ $(md5sum <"$race/real/keys.xml") != "$before" ]]; then
+    echo "FAILED: the key file was written by export -o"
+    kf_failed=1
+  fi
+
   # On a console (a terminal that script(1) gives Wine): the Chinese texts as characters, not
   # their UTF-8 bytes one by one; the terminal's escape sequences and carriage returns removed.
   local shown=$kf_names/console
