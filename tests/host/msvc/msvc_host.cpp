@@ -159,10 +159,15 @@ unsigned long __stdcall PressOk(void*) {
 }
 
 // The next argument of the command line into `out` (quotes removed, cut to `capacity` - 1
-// characters); false when there is none.
+// characters); false when there is none. Options ("--gtest_brief=1", which the test runner gives
+// every program it runs) are passed over without touching `out`.
 bool NextArgument(const wchar_t*& cursor, wchar_t* out, Size capacity) {
-  while (*cursor == L' ' || *cursor == L'\t') ++cursor;
-  if (!*cursor) return false;
+  for (;;) {
+    while (*cursor == L' ' || *cursor == L'\t') ++cursor;
+    if (!*cursor) return false;
+    if (cursor[0] != L'-' || cursor[1] != L'-') break;
+    while (*cursor && *cursor != L' ' && *cursor != L'\t') ++cursor;
+  }
   bool quoted = false;
   Size length = 0;
   for (; *cursor && (quoted || (*cursor != L' ' && *cursor != L'\t')); ++cursor) {
