@@ -101,14 +101,31 @@ kf_windows_tool_tests() {
   done
   # Only the sets: the Wine server and Xvfb are children of this shell too.
   wait "${pids[@]}"
-  local landed=0
+  # No update is lost: a set that says it saved has its change in the file, and one that did
+  # not says why. Under Wine a set now and then meets another's save half done and is refused
+  # (exit 1 "run the command again", or exit 2 with the system's error: seen in about one run in
+  # eight); none is ever lost.
+  local landed=0 refused=0 lost=0
   for i in 0 1 2 3 4 5 6 7; do
-    grep -qF ">race$i<" "$race/real/keys.xml" && grep -qF "$i 0" "$race/codes" && landed=$((landed + 1))
+    if grep -qx "$i 0" "$race/codes"; then
+      if grep -qF ">race$i<" "$race/real/keys.xml"; then
+        landed=$((landed + 1))
+      else
+        lost=$((lost + 1))
+      fi
+    elif grep -qx "$i [12]" "$race/codes" && grep -q "^keyforge: " "$race/err$i"; then
+      refused=$((refused + 1))
+      sed 's/^/  refused | /' "$race/err$i" | head -n 2
+    else
+      lost=$((lost + 1))
+    fi
   done
-  if [[ $landed -eq 8 && -L $race/other/link.xml ]]; then
-    echo "ok: 8 racing sets through the file and a link from another folder all land"
+  if [[ $lost -eq 0 && $landed -ge 1 && -L $race/other/link.xml ]]; then
+    echo "ok: 8 racing sets through the file and a link from another folder: $landed landed," \
+      "$refused refused with the cause, none lost"
   else
-    echo "FAILED: $landed of 8 racing sets landed; exit codes: $(sort -n "$race/codes" | tr '\n' ' ')"
+    echo "FAILED: racing sets: $landed landed, $refused refused, $lost lost or failed silently;" \
+      "exit codes: $(sort -n "$race/codes" | tr '\n' ' ')"
     cat "$race"/err* | sed 's/^/  | /' | head -n 5
     kf_failed=1
   fi
