@@ -17,10 +17,7 @@ grep -q 'PE32$\|(PE32)' <<<"$headers" && grep -q ' \.rsrc ' <<<"$headers" \
   && ! grep -q 'DLL Name:' <<<"$headers" \
   || { echo "lang/KeyforgeHelperRC.dll (i686) is not a resource-only PE32 DLL"; exit 1; }
 
-kf_wine_use "$KF_BUILD_WIN64"
-trap kf_wine_stop EXIT
-trap 'exit 130' INT TERM
-kf_wine_start
+kf_wine_session "$KF_BUILD_WIN64"
 
 status=0
 kf_wine_run_tests kf_wintests.exe || status=$?

@@ -14,10 +14,7 @@ native=$KF_BUILD_NATIVE/keyforge
 kf_build "$build" kf_guitests keyforge
 kf_build "$KF_BUILD_NATIVE" keyforge
 kf_require "$native" "the native build"
-kf_wine_use "$build"
-trap kf_wine_stop EXIT
-trap 'exit 130' INT TERM
-kf_wine_start
+kf_wine_session "$build"
 
 shots=$build/screenshots
 status=0

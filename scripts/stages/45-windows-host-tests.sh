@@ -10,10 +10,7 @@ source "$here/../win/wine-env.sh"
 source "$here/../win/run-tests.sh"
 source "$here/../../tests/tool/wine/windows_tool.sh"
 kf_build "$KF_BUILD_WIN64" kf_hostwintests keyforge
-kf_wine_use "$KF_BUILD_WIN64"
-trap kf_wine_stop EXIT
-trap 'exit 130' INT TERM
-kf_wine_start
+kf_wine_session "$KF_BUILD_WIN64"
 status=0
 kf_wine_run_tests kf_hostwintests.exe || status=$?
 kf_windows_tool_tests || status=1

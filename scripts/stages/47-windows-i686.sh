@@ -10,12 +10,7 @@ source "$here/../win/wine-env.sh"
 source "$here/../win/run-tests.sh"
 programs=(kf_wintests kf_hostwintests kf_guitests kf_msvchost)
 kf_build "$KF_BUILD_WIN32" "${programs[@]}"
-kf_wine_use "$KF_BUILD_WIN32"
-trap kf_wine_stop EXIT
-trap 'exit 130' INT TERM
-start=$SECONDS
-kf_wine_start
-echo "32-bit Wine started in $((SECONDS - start)) s"
+kf_wine_session "$KF_BUILD_WIN32"
 
 # Emulated code runs several times slower than wine64: longer limits, and the GUI tests' pauses
 # and waits four times as long.

@@ -42,12 +42,7 @@ while IFS= read -r binary; do
 done < <(find "$folder" -type f \( -name '*.dll' -o -name '*.exe' \) | sort)
 
 cp "$KF_BUILD_WIN32/kf_msvchost.exe" "$folder/"
-kf_wine_use "$KF_BUILD_WIN32"
-trap kf_wine_stop EXIT
-trap 'exit 130' INT TERM
-start=$SECONDS
-kf_wine_start
-echo "32-bit Wine started in $((SECONDS - start)) s"
+kf_wine_session "$KF_BUILD_WIN32"
 
 # wine_run LOG LIMIT EXE ARGS...: runs a program of the unpacked folder from that folder, with a
 # deadline; its output goes to LOG (not a pipe: the wineserver's services would hold it open).

@@ -77,9 +77,6 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   [[ -f $tree/$1 ]] || { echo "missing $tree/$1 (cmake --build $tree --target ${1%.exe})" >&2; exit 1; }
   source "$(dirname "$0")/../lib/build.sh"
   source "$(dirname "$0")/wine-env.sh"
-  kf_wine_use "$tree"
-  trap kf_wine_stop EXIT
-  trap 'exit 130' INT TERM
-  kf_wine_start
+  kf_wine_session "$tree"
   kf_wine_run_tests "$@"
 fi

@@ -129,6 +129,17 @@ kf_wine_set_dpi() {
     >>"$KF_WINE_DIR/run.log" 2>&1
 }
 
+# kf_wine_session TREE: the Wine of the build in TREE started for a stage (kf_wine_use,
+# kf_wine_start), and ended when the stage's shell exits or is interrupted.
+kf_wine_session() {
+  kf_wine_use "$1" || return 1
+  trap kf_wine_stop EXIT
+  trap 'exit 130' INT TERM
+  local start=$SECONDS
+  kf_wine_start || return 1
+  echo "Wine ($WINEARCH) started in $((SECONDS - start)) s"
+}
+
 kf_wine_stop() {
   if [[ -n $kf_wineserver_started ]]; then
     "$KF_WINESERVER" -k 2>/dev/null
