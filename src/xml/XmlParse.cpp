@@ -37,7 +37,7 @@ class Parser {
         m_text(text),
         m_bIgnoreCase(docFlags & kXmlDocIgnoreCase),
         m_bPlainTags(plainTags) {
-    m_stack.reserve(7);
+    m_stack.resize(8);
   }
 
   // Fills the index from entry 1 on; returns the next free element number. `Ops` is one of
@@ -61,7 +61,10 @@ class Parser {
   const std::u16string& m_text;
   const bool m_bIgnoreCase;
   const bool m_bPlainTags;  // plain tags are read by ScanPlainTag
+  // The open elements, m_depth of them; the vector only grows (a push_back called from the
+  // loop, not inlined into it, took 5% of a parse).
   std::vector<OpenElement> m_stack;
+  size_t m_depth = 0;
   uint32_t m_current = 0;  // the element new elements go into (0: the document)
   uint32_t m_next = 1;
 };
@@ -126,7 +129,7 @@ inline __attribute__((always_inline)) void Parser::StartTag(const XmlScanNode& n
   e.start = static_cast<uint32_t>(node.start);
   e.length = static_cast<uint32_t>(node.length);
   e.tagLengths = static_cast<uint32_t>(node.length) & 0x3FFFFF;
-  e.flagsLevel = static_cast<uint32_t>(m_stack.size()) & kXmlLevelMask;
+  e.flagsLevel = static_cast<uint32_t>(m_depth) & kXmlLevelMask;
   e.parent = m_current;
   e.firstChild = e.nextSibling = 0;
 
@@ -144,7 +147,8 @@ inline __attribute__((always_inline)) void Parser::StartTag(const XmlScanNode& n
     e.prevSibling = last;
   }
   if (!(node.flags & kXmlNodeEmptyElement)) {
-    m_stack.push_back({f, cursor.nameStart, cursor.nameEnd - cursor.nameStart});
+    if (m_depth == m_stack.size()) m_stack.resize(2 * m_depth);
+    m_stack[m_depth++] = {f, cursor.nameStart, cursor.nameEnd - cursor.nameStart};
     m_current = f;
   }
 }
@@ -153,7 +157,7 @@ inline __attribute__((always_inline)) void Parser::EndTag(const XmlScanNode& nod
                                                           const XmlScanCursor& cursor) {
   const char16_t* name = m_text.data() + cursor.nameStart;
   const int nameLength = cursor.nameEnd - cursor.nameStart;
-  for (size_t depth = m_stack.size(); depth-- > 0;) {
+  for (size_t depth = m_depth; depth-- > 0;) {
     const OpenElement& open = m_stack[depth];
     if (open.nameLength != nameLength ||
         !SameName(m_text.data() + open.nameStart, name, nameLength, m_bIgnoreCase))
@@ -163,9 +167,9 @@ inline __attribute__((always_inline)) void Parser::EndTag(const XmlScanNode& nod
     e.tagLengths = (e.tagLengths & 0x3FFFFF) | (static_cast<uint32_t>(node.length) << 22);
     // The elements opened inside it and not closed end at their start tags; offset2 is the
     // offset just before this end tag's name.
-    CloseUnended(depth + 1, node.start + 1);
+    if (m_depth > depth + 1) CloseUnended(depth + 1, node.start + 1);
     m_current = e.parent;
-    m_stack.resize(depth);
+    m_depth = depth;
     return;
   }
   MarkError();
@@ -174,9 +178,9 @@ inline __attribute__((always_inline)) void Parser::EndTag(const XmlScanNode& nod
 }
 
 void Parser::CloseUnended(size_t keep, int offset2) {
-  if (m_stack.size() <= keep) return;
+  if (m_depth <= keep) return;
   m_index[0].flagsLevel |= kXmlDocHasErrors;
-  for (size_t depth = m_stack.size(); depth-- > keep;) {
+  for (size_t depth = m_depth; depth-- > keep;) {
     const OpenElement& open = m_stack[depth];
     XmlElementEntry& u = m_index[open.elem];
     XmlElementEntry& parent = m_index[u.parent];
@@ -208,7 +212,7 @@ void Parser::CloseUnended(size_t keep, int offset2) {
   const uint32_t newParent = m_index[bottom].parent;
   for (uint32_t n = m_index[bottom].nextSibling; n; n = m_index[n].nextSibling)
     m_index[n].parent = newParent;
-  m_stack.resize(keep);
+  m_depth = keep;
 }
 
 uint32_t RunScalar(Parser& parser, int docFlags) {
