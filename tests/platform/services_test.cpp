@@ -8,9 +8,9 @@
 
 #include "platform/error.h"
 #include "platform/file.h"
+#include "platform/framework/message.h"
 #include "platform/locale.h"
 #include "platform/lock.h"
-#include "platform/message.h"
 #include "platform/module.h"
 #include "platform/test_paths.h"
 
