@@ -3,6 +3,7 @@
 // file's owner and mode, flushes it and renames it over the file while holding a lock on it,
 // then flushes the folder.
 #include "platform/file.h"
+#include "platform/file_testing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
