@@ -5,7 +5,7 @@
 // time, the AVX-512 path ASCII mixed with 2- and 3-byte sequences. The vector paths are compiled
 // for their instruction sets whatever the build's target (the i686 builds assume no SSE2) and
 // chosen by the level in use (platform/simd.h).
-#include "platform/utf8.h"
+#include "xml/Utf8Widening.h"
 
 #include <cstdint>
 
