@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "platform/utf8.h"
+#include "xml/Utf8Widening.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlFile.h"
 

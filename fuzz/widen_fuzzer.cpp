@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/codepage.h"
-#include "platform/utf8.h"
+#include "xml/Utf8Widening.h"
 
 #define CHECK(cond)                \
   do {                             \

@@ -15,7 +15,7 @@
 #include "platform/error.h"
 #include "platform/file.h"
 #include "platform/resource.h"
-#include "platform/utf8.h"
+#include "platform/utf8sequence.h"
 #include "platform/widefile.h"
 #include "resource.h"
 #include "ui/KeySlots.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <array>
 
-#include "platform/window.h"
+#include "platform/framework/window.h"
 
 struct ControlPosition {
   int id;

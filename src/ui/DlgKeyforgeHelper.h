@@ -4,7 +4,7 @@
 // and adopts it after IDOK.
 #pragma once
 #include "config/KeyConfig.h"
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 #include "ui/DlgKeyforgeSetting1.h"
 #include "ui/DlgKeyforgeSetting2.h"
 #include "ui/SkinHyperLink.h"

@@ -3,7 +3,7 @@
 // back and posts UM_EDITABLE_LIST_BOX_EDIT_END to the parent. While the user types, the text is
 // held to 41 bytes of UTF-8.
 #pragma once
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 
 // Registered when the module loads. wParam = the edited item's index, lParam = 0. The parent
 // takes it only as a hint that the item may have changed: it comes twice for one edit (Enter,

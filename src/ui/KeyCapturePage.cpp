@@ -1,6 +1,6 @@
 #include "ui/KeyCapturePage.h"
 
-#include "platform/keystate.h"
+#include "platform/framework/keystate.h"
 #include "resource.h"
 #include "ui/UiStrings.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/KeyConfig.h"
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 #include "ui/KeyCapture.h"
 
 class CKeyCapturePage : public plat::CDialog, private IKeyCaptureSite {

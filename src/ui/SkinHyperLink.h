@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 
 // Posted to the parent on every click: wParam = the control's ID, lParam = 0.
 constexpr plat::UINT UM_SKIN_HYPERLINK_CLICKED = plat::WM_USER + 101;

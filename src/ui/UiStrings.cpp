@@ -3,7 +3,7 @@
 #include "config/KeyUseText.h"
 #include "keys/KeyText.h"
 #include "lang/Lang.h"
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 #include "resource.h"
 #include "ui/ChatText.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "platform/error.h"
-#include "platform/utf8.h"
 #include "platform/widefile.h"
 #include "xml/CodePageTable.h"
 #include "xml/TextConverter.h"
+#include "xml/Utf8Widening.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlFile.h"
 

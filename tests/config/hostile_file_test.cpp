@@ -171,7 +171,7 @@ TEST_F(HostileKeyFile, OnlyRegularFilesAreOpened) {
   };
   std::vector<Case> cases = {{folder_.File("folder.xml"), "folder"},
                              {folder_.File("missing.xml"), "no such file"},
-                             {folder_.File("none/keys.xml"), "no such"}};
+                             {folder_.File("none/keys.xml"), "no such folder"}};
 #ifdef _WIN32
   cases.push_back({"NUL", "not a regular file"});
 #else

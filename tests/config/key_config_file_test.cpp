@@ -9,7 +9,7 @@
 #include "config/KeyConfigFile.h"
 #include "config/test_configs.h"
 #include "platform/codepage.h"
-#include "platform/file.h"
+#include "platform/file_testing.h"
 #include "support/temp_folder.h"
 
 namespace {

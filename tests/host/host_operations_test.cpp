@@ -7,7 +7,7 @@
 #include "config/RuntimeKeyTable.h"
 #include "host/KeyforgeHelperImpl.h"
 #include "keys/KeyText.h"
-#include "platform/file.h"
+#include "platform/file_testing.h"
 #include "support/temp_folder.h"
 
 namespace {

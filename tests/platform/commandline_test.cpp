@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/commandline.h"
-#include "platform/utf8.h"
+#include "platform/utf8sequence.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // backends is in window_test.cpp.)
 #include <gtest/gtest.h>
 
-#include "platform/afx.h"
-#include "platform/headless.h"
+#include "platform/framework/afx.h"
+#include "platform/framework/headless.h"
 #include "ui/ui_fixture.h"
 
 namespace {

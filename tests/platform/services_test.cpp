@@ -1,5 +1,5 @@
 // The small system services of the platform layer: registered messages, the critical section,
-// the thread language, the last error and library loading failures.
+// the lock between processes, the thread language, the last error and library loading failures.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,9 +8,10 @@
 
 #include "platform/error.h"
 #include "platform/file.h"
+#include "platform/filelock.h"
+#include "platform/framework/message.h"
 #include "platform/locale.h"
 #include "platform/lock.h"
-#include "platform/message.h"
 #include "platform/module.h"
 #include "platform/test_paths.h"
 
@@ -58,6 +59,20 @@ TEST(CriticalSectionTest, GuardsACounterAcrossThreads) {
     });
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(counter, 40000);
+}
+
+// A second holder of a file's lock waits out its time and is told the lock is held; a file in a
+// folder that does not exist has no lock to take. Both sides give the same codes.
+TEST(FileChangeLockTest, RefusalsSayWhy) {
+  const std::u16string file = testpaths::BuildPath("test-tmp-locked.xml");
+  plat::FileChangeLock first;
+  ASSERT_TRUE(first.Acquire(file.c_str(), 0));
+  plat::FileChangeLock second;
+  EXPECT_FALSE(second.Acquire(file.c_str(), 30));
+  EXPECT_EQ(plat::GetLastError(), plat::kErrorSharingViolation);
+  plat::FileChangeLock missing;
+  EXPECT_FALSE(missing.Acquire(testpaths::BuildPath("no-such-folder/keys.xml").c_str(), 0));
+  EXPECT_EQ(plat::GetLastError(), plat::kErrorPathNotFound);
 }
 
 TEST(ThreadLanguage, TakesChineseAndItsLocale) {

@@ -1,6 +1,6 @@
 // The user of the settings windows, for window tests written once and run on both window
 // backends: the headless windows of the Linux build (ui_driver_headless.cpp, over
-// platform/headless.h) and real windows in the Windows test program under wine64 on Xvfb
+// platform/framework/headless.h) and real windows in the Windows test program under wine64 on Xvfb
 // (tests/win/gui/ui_driver_win32.cpp: real input through SendInput, controls read with Win32
 // calls).
 //
@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 
 namespace ui {
 

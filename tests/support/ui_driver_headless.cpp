@@ -1,7 +1,7 @@
-// The window tests' user on the headless window framework (platform/headless.h).
+// The window tests' user on the headless window framework (platform/framework/headless.h).
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
+#include "platform/framework/headless.h"
 #include "support/ui_driver.h"
 
 namespace ui {

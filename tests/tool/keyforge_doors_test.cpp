@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/KeyConfig.h"
-#include "platform/utf8.h"
+#include "platform/utf8sequence.h"
 #include "support/tool_run.h"
 
 namespace {

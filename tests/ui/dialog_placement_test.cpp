@@ -1,7 +1,7 @@
 // Where the settings dialog goes on a screen too small for it, and the headless backend's
 // display scale itself (its base units, fonts and frames, which the shared tests of
 // display_scale_test.cpp build on).
-#include "platform/headless.h"
+#include "platform/framework/headless.h"
 #include "ui/DialogLayout.h"
 #include "ui/DlgKeyforgeHelper.h"
 #include "ui_fixture.h"

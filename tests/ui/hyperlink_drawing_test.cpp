@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "link_host.h"
-#include "platform/headless.h"
+#include "platform/framework/headless.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // for each box. (On real windows the tooltip is shown to the mouse: tests/win/gui.)
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/framework/headless.h"
 #include "ui/DlgKeyforgeHelper.h"
 #include "ui/KeySlots.h"
 #include "ui_fixture.h"

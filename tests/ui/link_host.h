@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 #include "resource.h"
 #include "ui/SkinHyperLink.h"
 

@@ -19,7 +19,7 @@
 
 #include "config/KeyConfigFields.h"
 #include "keys/KeyText.h"
-#include "platform/headless.h"
+#include "platform/framework/headless.h"
 #include "support/temp_folder.h"
 #include "ui/DlgKeyforgeHelper.h"
 #include "ui/KeySlots.h"

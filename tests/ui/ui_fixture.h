@@ -9,7 +9,7 @@
 
 #include "config/KeyConfig.h"
 #include "lang/Lang.h"
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 #include "platform/module.h"
 #include "platform/resource.h"
 #include "platform/test_paths.h"

@@ -7,7 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/test_paths.h"
-#include "platform/utf8.h"
+#include "xml/Utf8Widening.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlFile.h"
 

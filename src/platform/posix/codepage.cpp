@@ -1,5 +1,5 @@
-// Code-page conversions on POSIX: UTF-8 by hand (sequences decoded as platform/utf8.h decodes
-// them), every other code page through iconv.
+// Code-page conversions on POSIX: UTF-8 by hand (one sequence at a time, platform/utf8sequence.h),
+// every other code page through iconv.
 #include "platform/codepage.h"
 
 #include <iconv.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/utf8.h"
+#include "platform/utf8sequence.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,8 +1,14 @@
-// Last error and error texts outside Windows: a per-thread code and the system's English texts
-// for the codes that this layer reports.
+// Last error and error texts outside Windows: a per-thread code, the system's English texts for
+// the codes that this layer reports, and the codes it gives errno values.
 #include "platform/error.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
+
+#include "platform/posix/errno_error.h"
+#include "platform/posix/paths.h"
 
 namespace plat {
 namespace {
@@ -37,7 +43,47 @@ constexpr ErrorText kErrorTexts[] = {
     {kErrorResourceNameNotFound, u"The specified resource name cannot be found in the image file."},
 };
 
+struct ErrnoCode {
+  int error;
+  unsigned code;
+};
+
+// ENOENT is not here: which code it gets depends on the path (ErrorFromErrno).
+constexpr ErrnoCode kErrnoCodes[] = {
+    {ENOTDIR, kErrorPathNotFound},
+    {ENAMETOOLONG, kErrorPathNotFound},
+    {ELOOP, kErrorInvalidName},  // symbolic links that loop
+    {EACCES, kErrorAccessDenied},
+    {EPERM, kErrorAccessDenied},
+    {EROFS, kErrorAccessDenied},
+    {EISDIR, kErrorAccessDenied},
+    {EWOULDBLOCK, kErrorSharingViolation},  // a lock another process holds
+    {ENOSPC, kErrorDiskFull},
+    {EDQUOT, kErrorDiskFull},
+    {EFBIG, kErrorDiskFull},  // past the size the system lets this file grow to
+    {ENOMEM, kErrorNotEnoughMemory},
+};
+
+bool IsFolder(const std::string& nativePath) {
+  struct stat info {};
+  return stat(nativePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
+
+unsigned ErrorFromErrno(int error, const std::string& nativePath) {
+  if (error == ENOENT) {
+    const std::string folder = NativeFolderOf(nativePath);
+    return IsFolder(folder.empty() ? "." : folder) ? kErrorFileNotFound : kErrorPathNotFound;
+  }
+  for (const ErrnoCode& entry : kErrnoCodes)
+    if (entry.error == error) return entry.code;
+  return kErrorInvalidData;
+}
+
+void SetLastErrorFromErrno(int error, const std::string& nativePath) {
+  SetLastError(ErrorFromErrno(error, nativePath));
+}
 
 unsigned GetLastError() {
   return t_lastError;

@@ -3,6 +3,7 @@
 // file's owner and mode, flushes it and renames it over the file while holding a lock on it,
 // then flushes the folder.
 #include "platform/file.h"
+#include "platform/file_testing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/posix/errno_error.h"
 #include "platform/posix/paths.h"
 
 namespace plat {
@@ -29,28 +31,6 @@ constexpr size_t kTempRandomLength = 6;
 // A temporary file whose save was killed is removed by a later save once it is this old and no
 // save holds its lock.
 constexpr time_t kStaleTempSeconds = 10;
-
-void SetLastErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      SetLastError(kErrorPathNotFound);
-      break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      SetLastError(kErrorAccessDenied);
-      break;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:  // past the size the system lets this file grow to
-      SetLastError(kErrorDiskFull);
-      break;
-    default:
-      SetLastError(kErrorInvalidData);
-      break;
-  }
-}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -130,7 +110,7 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
   }
   std::string target = ToNativePath(path);
   if (!FollowLinks(target)) {
-    SetLastErrorFromErrno(errno);
+    SetLastErrorFromErrno(errno, target);
     return false;
   }
   const std::string folder = NativeFolderOf(target);
@@ -163,7 +143,7 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
                      ? (errno = EACCES, -1)
                      : CreateTemp(prefix, exists ? 0600 : 0666, temp);
   if (fd < 0) {
-    SetLastErrorFromErrno(errno);
+    SetLastErrorFromErrno(errno, target);
     return false;
   }
 
@@ -197,7 +177,7 @@ bool WriteFileAtomically(const char16_t* path, const void* data, size_t size) {
   if (error != 0) {
     unlink(temp.c_str());
     close(fd);
-    SetLastErrorFromErrno(error);
+    SetLastErrorFromErrno(error, target);
     return false;
   }
   close(fd);

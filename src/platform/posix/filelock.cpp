@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/error.h"
+#include "platform/posix/errno_error.h"
 #include "platform/posix/paths.h"
 
 namespace plat {
@@ -27,21 +28,23 @@ bool FileChangeLock::Acquire(const char16_t* path, unsigned timeoutMs) {
   // another folder included) takes the lock of the same folder.
   std::string native = ToNativePath(path);
   if (!FollowLinks(native)) {
-    SetLastError(errno == ELOOP ? kErrorInvalidName : kErrorAccessDenied);
+    SetLastErrorFromErrno(errno, native);
     return false;
   }
   std::string folder = NativeFolderOf(native);
   if (folder.empty()) folder = ".";
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    SetLastError(errno == ENOENT ? kErrorPathNotFound : kErrorAccessDenied);
+    SetLastErrorFromErrno(errno, native);
     return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+    // Taken before close, which may change errno.
+    const int error = errno;
+    if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= deadline) {
       close(fd);
-      SetLastError(errno == EWOULDBLOCK ? kErrorSharingViolation : kErrorAccessDenied);
+      SetLastErrorFromErrno(error, native);
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -9,35 +9,10 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/posix/errno_error.h"
 #include "platform/posix/paths.h"
 
 namespace plat {
-namespace {
-
-void SetLastErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      SetLastError(kErrorFileNotFound);
-      break;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      SetLastError(kErrorPathNotFound);
-      break;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      SetLastError(kErrorAccessDenied);
-      break;
-    case ENOMEM:
-      SetLastError(kErrorNotEnoughMemory);
-      break;
-    default:
-      SetLastError(kErrorInvalidData);
-      break;
-  }
-}
-
-}  // namespace
 
 std::FILE* OpenFileForRead(const char16_t* path, ReadSource source) {
   if (!path || !*path) {
@@ -49,7 +24,7 @@ std::FILE* OpenFileForRead(const char16_t* path, ReadSource source) {
   // files are read. Folders are refused as Windows refuses them.
   const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    SetLastErrorFromErrno(errno);
+    SetLastErrorFromErrno(errno, native);
     return nullptr;
   }
   struct stat info {};
@@ -83,7 +58,7 @@ bool IsSameFile(const char16_t* a, const char16_t* b) {
 long long FileLength(std::FILE* file) {
   struct stat info {};
   if (!file || fstat(fileno(file), &info) != 0) {
-    SetLastErrorFromErrno(errno);
+    SetLastErrorFromErrno(errno, "");
     return -1;
   }
   return static_cast<long long>(info.st_size);
@@ -91,7 +66,7 @@ long long FileLength(std::FILE* file) {
 
 bool SeekFile(std::FILE* file, long long offset) {
   if (file && fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) return true;
-  SetLastErrorFromErrno(errno);
+  SetLastErrorFromErrno(errno, "");
   return false;
 }
 

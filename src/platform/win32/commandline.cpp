@@ -14,8 +14,6 @@
 #include <iostream>
 #include <streambuf>
 
-#include "platform/utf8.h"
-
 namespace plat {
 namespace {
 
@@ -58,7 +56,13 @@ class ConsoleBuffer : public std::streambuf {
     const size_t n = static_cast<size_t>(pptr() - pbase());
     const size_t keep = all ? 0 : CutCharacterLength(bytes, n);
     std::u16string text(n - keep, u'\0');
-    text.resize(WidenUtf8(bytes, n - keep, text.data()));
+    const int units = n == keep
+                          ? 0
+                          : ::MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(bytes),
+                                                  static_cast<int>(n - keep),
+                                                  reinterpret_cast<wchar_t*>(text.data()),
+                                                  static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(units));
     bool ok = true;
     for (size_t at = 0; ok && at < text.size();) {
       DWORD written = 0;

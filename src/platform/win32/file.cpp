@@ -4,6 +4,7 @@
 // security descriptor, owner, creation time and streams (MoveFileExW for a file that does not
 // exist yet).
 #include "platform/file.h"
+#include "platform/file_testing.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The window framework on real windows: objects attached by subclassing, dialogs created from
 // the templates of the current resource module, the modal loop with its PreTranslateMessage
 // walk, fonts, device contexts and tooltips.
+#include "platform/framework/wndcore.h"
 #include "platform/resource.h"
-#include "platform/wndcore.h"
 
 // <windows.h> after the portable headers: its macros share their constants' names.
 #include <windows.h>

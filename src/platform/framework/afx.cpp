@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/framework/wndcore.h"
 #include "platform/resource.h"
-#include "platform/wndcore.h"
 
 namespace plat {
 namespace {

@@ -39,7 +39,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 
 namespace plat::test {
 

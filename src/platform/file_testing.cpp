@@ -1,5 +1,5 @@
 // The save-failure injection shared by both implementations of WriteFileAtomically.
-#include "platform/file.h"
+#include "platform/file_testing.h"
 
 namespace plat {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/utf8.h"
+#include "xml/Utf8Widening.h"
 
 namespace {
 

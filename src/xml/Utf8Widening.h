@@ -1,17 +1,12 @@
-// UTF-8 to UTF-16 widening, the same on every platform: the code-page layer's UTF-8 path and the
-// XML reader's file loading both use it. ASCII is widened a vector at a time; the vector width is
-// the level in use (platform/simd.h).
+// UTF-8 to UTF-16 widening for the XML reader's file loading, the same on every platform. ASCII
+// is widened a vector at a time (the vector width is the level in use, platform/simd.h), other
+// characters as the UTF-8 code page decodes them (platform/utf8sequence.h).
 #pragma once
 #include <cstddef>
 
 #include "platform/simd.h"
 
 namespace plat {
-
-// Decodes one multi-byte sequence starting at s[0] (a byte of 0x80 or more, n bytes available).
-// Returns its length and the code point, or 0 when the bytes are not UTF-8 (overlong forms,
-// surrogates and values past U+10FFFF included).
-size_t DecodeUtf8Sequence(const unsigned char* s, size_t n, unsigned& codePoint);
 
 // Widens `n` bytes of UTF-8 into `out`, which has room for `n` units (never more units than
 // bytes come out). Bytes that are not UTF-8 become U+FFFD one by one; 0 bytes are kept. Returns

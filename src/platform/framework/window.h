@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/message.h"  // RegisterWindowMessageW
+#include "platform/framework/message.h"  // RegisterWindowMessageW
 
 // The handle types are pointers to the same incomplete structs that <windows.h> declares, so a
 // plat::HWND is a Win32 HWND on Windows and no conversion is needed at that boundary.

@@ -2,9 +2,9 @@
 // headless.h documents, and what WM_PAINT draws is recorded on the window.
 #include <cstdlib>
 
-#include "platform/headless.h"
-#include "platform/posix/wndstate.h"
-#include "platform/wndcore.h"
+#include "platform/framework/headless.h"
+#include "platform/framework/posix/wndstate.h"
+#include "platform/framework/wndcore.h"
 
 // A device context: the window it belongs to and the drawing state.
 struct HDC__ {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/afx.h"
+#include "platform/framework/afx.h"
 
 namespace plat {
 

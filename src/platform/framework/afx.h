@@ -28,7 +28,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/window.h"
+#include "platform/framework/window.h"
 
 namespace plat {
 

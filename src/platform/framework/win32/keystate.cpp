@@ -1,4 +1,4 @@
-#include "platform/keystate.h"
+#include "platform/framework/keystate.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Headless input: the path of queued messages (PreTranslateMessage chain, translation,
 // dispatch) and the test's keyboard and mouse.
-#include "platform/keystate.h"
-#include "platform/posix/wndstate.h"
-#include "platform/wndcore.h"
+#include "platform/framework/keystate.h"
+#include "platform/framework/posix/wndstate.h"
+#include "platform/framework/wndcore.h"
 
 namespace plat {
 namespace posix {

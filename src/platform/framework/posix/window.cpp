@@ -6,8 +6,8 @@
 #include <memory>
 #include <unordered_set>
 
-#include "platform/posix/wndstate.h"
-#include "platform/wndcore.h"
+#include "platform/framework/posix/wndstate.h"
+#include "platform/framework/wndcore.h"
 
 struct HIMC__ {
   int unused;

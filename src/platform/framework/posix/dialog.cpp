@@ -4,10 +4,10 @@
 #include <deque>
 #include <functional>
 
-#include "platform/keystate.h"
-#include "platform/posix/wndstate.h"
+#include "platform/framework/keystate.h"
+#include "platform/framework/posix/wndstate.h"
+#include "platform/framework/wndcore.h"
 #include "platform/resource.h"
-#include "platform/wndcore.h"
 
 namespace plat {
 namespace posix {

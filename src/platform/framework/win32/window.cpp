@@ -1,5 +1,5 @@
 // Windows, messages and user-interface services on Windows: the real API.
-#include "platform/window.h"
+#include "platform/framework/window.h"
 
 // <windows.h> after the portable headers: its macros share their constants' names.
 #include <windows.h>

@@ -1,5 +1,5 @@
 // Key state on the headless side: held keys are whatever the test says.
-#include "platform/keystate.h"
+#include "platform/framework/keystate.h"
 
 #include <array>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/framework/headless.h"
 
 // A window. Its handle is its address; it stays allocated until plat::test::Reset, so a stale
 // handle is never dangling (IsWindow looks the handle up among the living windows).

@@ -1,4 +1,4 @@
-#include "platform/message.h"
+#include "platform/framework/message.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Registered window messages outside Windows: a process-wide table of names. It may be used
 // while static objects are built, so it is created on first use and never destroyed.
-#include "platform/message.h"
+#include "platform/framework/message.h"
 
 #include <mutex>
 #include <string>
