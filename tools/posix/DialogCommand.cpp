@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "KeyforgeDialog.h"
-#include "KeyforgeTool.h"
+#include "KeyforgeArgs.h"
 #include "platform/module.h"
 #include "platform/posix/paths.h"
 
