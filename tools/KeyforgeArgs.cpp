@@ -82,6 +82,12 @@ bool ArgumentWalk::Next(std::string& arg) {
   return false;
 }
 
+int ArgumentWalk::OptionsOnly(const std::string& usage) {
+  std::string arg;
+  if (Next(arg)) return Fail(kExitUsage, "", usage + ": bad argument " + arg);
+  return code;
+}
+
 bool ArgumentWalk::Value(std::string& value) {
   if (at_ >= argc_) return false;
   value = argv_[at_++];

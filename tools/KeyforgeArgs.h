@@ -39,6 +39,9 @@ class ArgumentWalk {
   // The argument after the one Next gave, as the value of an option of the command's own
   // ("--stamp N"); false when there is none.
   bool Value(std::string& value);
+  // The walk of a command that takes no argument of its own: kExitDone at the end; else
+  // kExitUsage, for a bad scheme or with "USAGE: bad argument ARG" for the first other one.
+  int OptionsOnly(const std::string& usage);
 
   int scheme = -1;  // N of the last "--scheme N", -1 without one
   int code = kExitDone;

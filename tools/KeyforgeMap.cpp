@@ -388,11 +388,9 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
 }
 
 int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out) {
-  std::string output, arg;
+  std::string output;
   ArgumentWalk walk(argc, argv, &output);
-  if (walk.Next(arg))
-    return Fail(kExitUsage, "", "map FILE [--scheme N] [-o OUT.svg|OUT.png]: bad argument " + arg);
-  if (walk.code) return walk.code;
+  if (const int code = walk.OptionsOnly("map FILE [--scheme N] [-o OUT.svg|OUT.png]")) return code;
   const bool png = output.size() > 4 && output.compare(output.size() - 4, 4, ".png") == 0;
   if (!output.empty() && !png &&
       !(output.size() > 4 && output.compare(output.size() - 4, 4, ".svg") == 0))

@@ -44,11 +44,9 @@ int TakeScheme(ConfigFile& file, int s,
 }  // namespace
 
 int ExportCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out) {
-  std::string output, arg;
+  std::string output;
   ArgumentWalk walk(argc, argv, &output);
-  if (walk.Next(arg))
-    return Fail(kExitUsage, "", "export FILE --scheme N [-o OUT.json]: bad argument " + arg);
-  if (walk.code) return walk.code;
+  if (const int code = walk.OptionsOnly("export FILE --scheme N [-o OUT.json]")) return code;
   const int scheme = walk.scheme;
   if (scheme < 0) return Fail(kExitUsage, "", "export needs --scheme 0, 1 or 2");
   if (const int code = NeedLoaded(file)) return code;

@@ -70,6 +70,15 @@ TEST(KeyforgeArgs, ArgumentWalkTakesSchemeAndOutput) {
     EXPECT_EQ(walk.code, c.error.empty() ? kExitDone : kExitUsage);
     EXPECT_EQ(error, c.error.empty() ? "" : "keyforge: " + c.error + "\n");
   }
+  // A command with no arguments of its own refuses the first other one.
+  std::string words[] = {"--scheme", "1", "x", "--scheme", "5"};
+  char* line[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(),
+                  words[4].data()};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ArgumentWalk(5, line).OptionsOnly("cmd FILE"), kExitUsage);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "keyforge: cmd FILE: bad argument x\n");
+  EXPECT_EQ(ArgumentWalk(2, line).OptionsOnly("cmd FILE"), kExitDone);
+
   // An option of the command's own takes the argument after it, when there is one.
   std::string args[] = {"--stamp", "5", "--stamp"};
   char* argv[] = {args[0].data(), args[1].data(), args[2].data()};
