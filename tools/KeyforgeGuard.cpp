@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "KeyforgeArgs.h"
 #include "keys/KeyText.h"
 #include "platform/error.h"
 #include "platform/file.h"
@@ -22,21 +23,21 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-bool SaveGuard::Lock(ConfigFile& file, std::string& why) {
+int SaveGuard::Lock(ConfigFile& file) {
+  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
   name_ = file.path;
   path_ = Utf8ToWide(file.path);
-  if (!lock_.Acquire(path_.c_str(), kLockWaitMs)) {
-    why = plat::GetLastError() == plat::kErrorSharingViolation
-              ? "another keyforge is changing this file (or its folder) and did not finish within "
-                "10 s; nothing was changed"
-              : "cannot lock the file's folder against other keyforge runs: " +
-                    WideToUtf8(plat::FormatErrorMessage(plat::GetLastError()));
-    return false;
-  }
+  if (!lock_.Acquire(path_.c_str(), kLockWaitMs))
+    return Fail(kExitUsage, file.path,
+                plat::GetLastError() == plat::kErrorSharingViolation
+                    ? "another keyforge is changing this file (or its folder) and did not "
+                      "finish within 10 s; nothing was changed"
+                    : "cannot lock the file's folder against other keyforge runs: " +
+                          WideToUtf8(plat::FormatErrorMessage(plat::GetLastError())));
   // Read what the change starts from only now that no other keyforge run can write it.
   read_ = ReadBytes(file.path, bytes_);
   file.Load();
-  return true;
+  return kExitDone;
 }
 
 bool SaveGuard::Restore() const {

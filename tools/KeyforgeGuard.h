@@ -3,14 +3,15 @@
 #pragma once
 #include <string>
 
-#include "KeyforgeTool.h"
+#include "KeyforgeFiles.h"
 #include "platform/filelock.h"
 
 class SaveGuard {
  public:
   // Takes the lock that other keyforge runs wait for (at most 10 s), then loads `file` again
-  // and keeps its bytes. False with the reason when the lock cannot be taken.
-  bool Lock(ConfigFile& file, std::string& why);
+  // and keeps its bytes. kExitDone; else kExitUsage said as Fail says it, when the file's name
+  // cannot be handed over or the lock cannot be taken.
+  int Lock(ConfigFile& file);
   // True when the file still holds the bytes read by Lock: no other program changed it since.
   bool Unchanged() const;
   // Puts the bytes read by Lock back in place with the safe save; false when it cannot.

@@ -7,9 +7,13 @@
 #include <sstream>
 #include <vector>
 
+#include "KeyforgeArgs.h"
+#include "KeyforgeCommands.h"
+#include "KeyforgeEscape.h"
 #include "KeyforgeMap.h"
-#include "KeyforgeTool.h"
+#include "KeyforgeWords.h"
 #include "config/KeyConfigFields.h"
+#include "config/KeyUseText.h"
 #include "host/KeyforgeHelperApp.h"
 #include "keys/KeyText.h"
 #include "platform/resource.h"
@@ -114,13 +118,7 @@ class Texts {
   explicit Texts(plat::ModuleHandle module) : module_(module) {}
   std::string Get(unsigned id) const { return WideToUtf8(plat::LoadResourceString(module_, id)); }
   std::string Fill(unsigned id, int number, const std::string& keys = {}) const {
-    std::string text = Get(id);
-    const std::string digits = std::to_string(number);
-    size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, digits);
-    at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, keys);
-    return text;
+    return FillUseText(Get(id), number, keys);
   }
 
  private:
@@ -205,32 +203,6 @@ std::vector<Binding> SchemeBindings(const ConfigFile& file, int s, const Texts& 
 
 // ---- SVG ----------------------------------------------------------------------------------------
 
-// Text for XML 1.0 character data and attribute values: markup characters as entities, and
-// what XML does not allow (C0 controls but tab, line feed and carriage return, U+FFFE, U+FFFF,
-// bytes that are not UTF-8) as U+FFFD.
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t length = Utf8CharLength(text, i);
-    if (length == 0 || IsFFFEOrFFFF(text, i) || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) {
-      out += "\xEF\xBF\xBD";
-    } else if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else {
-      out.append(text, i, length);
-    }
-    i += length ? length : 1;
-  }
-  return out;
-}
-
 std::string Number(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4g", value);
@@ -265,7 +237,7 @@ std::string TextLine(const std::string& cls, float x, float y, float size, float
   const float width = TextWidth(text, size);
   if (width > room) size = std::max(6.0f, size * room / width);
   return "<text class=\"" + cls + "\" x=\"" + Number(x) + "\" y=\"" + Number(y) +
-         "\" font-size=\"" + Number(size) + "\"" + extra + ">" + Escape(text) + "</text>\n";
+         "\" font-size=\"" + Number(size) + "\"" + extra + ">" + XmlText(text) + "</text>\n";
 }
 
 const char* MarkClass(Mark mark) {
@@ -319,7 +291,7 @@ void WriteKey(std::ostringstream& svg, uint8_t code, float x, float y, float w, 
     const Binding& b = *bindings[i];
     svg << TextLine(std::string("binding ") + b.kind + (twice[i] ? " twice" : ""), px + 4, line, 10,
                     pw - 8, ModifierPrefix(b.key) + b.label,
-                    " data-key=\"" + Escape(KeyLabel(b.key)) + "\"");
+                    " data-key=\"" + XmlText(KeyLabel(b.key)) + "\"");
   }
   svg << "</g>\n";
 }
@@ -394,7 +366,7 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
                     t.Get(mouseLabels[slot]));
     if (bound)
       svg << TextLine("binding mouse", mx + 0.5f * kUnit + 4, y + 30, 11, 2 * kUnit - 8,
-                      "→ " + KeyLabel(key), " data-key=\"" + Escape(KeyLabel(key)) + "\"");
+                      "→ " + KeyLabel(key), " data-key=\"" + XmlText(KeyLabel(key)) + "\"");
     svg << "</g>\n";
   }
 
@@ -416,23 +388,9 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
 }
 
 int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out) {
-  int scheme = -1;
   std::string output;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    char* end = nullptr;
-    if (arg == "--scheme" && i + 1 < argc) {
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (*end || n < 0 || n >= CKeyConfig::kSchemes)
-        return Fail(kExitUsage, "", std::string("bad scheme ") + argv[i] + " (0, 1 or 2)");
-      scheme = static_cast<int>(n);
-    } else if (arg == "-o" && i + 1 < argc) {
-      output = argv[++i];
-    } else {
-      return Fail(kExitUsage, "",
-                  "map FILE [--scheme N] [-o OUT.svg|OUT.png]: bad argument " + arg);
-    }
-  }
+  ArgumentWalk walk(argc, argv, &output);
+  if (const int code = walk.OptionsOnly("map FILE [--scheme N] [-o OUT.svg|OUT.png]")) return code;
   const bool png = output.size() > 4 && output.compare(output.size() - 4, 4, ".png") == 0;
   if (!output.empty() && !png &&
       !(output.size() > 4 && output.compare(output.size() - 4, 4, ".svg") == 0))
@@ -445,7 +403,8 @@ int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out)
         "the resource library " +
             WideToUtf8(CKeyforgeHelperApp::ResourceLibraryPath(plat::GetModulePath(nullptr))) +
             " is missing (keep the build's lang folder beside this tool)");
-  const std::string svg = SchemeMapSvg(file, file.config.ResolveScheme(scheme), DialogResources());
+  const std::string svg =
+      SchemeMapSvg(file, file.config.ResolveScheme(walk.scheme), DialogResources());
   if (output.empty()) {
     out << svg;
     return kExitDone;

@@ -1,9 +1,8 @@
 // map: a keyboard picture of one scheme.
 #pragma once
-#include <iosfwd>
 #include <string>
 
-#include "KeyforgeTool.h"
+#include "KeyforgeFiles.h"
 #include "platform/module.h"
 
 // The SVG of scheme `s` of a loaded file: every key of a full keyboard as a group
@@ -17,5 +16,3 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
 // The SVG text drawn as the bytes of a PNG file through the platform's SVG renderer; false
 // with `error` set when it cannot.
 bool RenderSvgToPng(const std::string& svg, std::string& png, std::string& error);
-
-int MapCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out);

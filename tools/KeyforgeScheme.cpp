@@ -6,34 +6,25 @@
 #include <iostream>
 #include <vector>
 
+#include "KeyforgeArgs.h"
+#include "KeyforgeCommands.h"
+#include "KeyforgeEscape.h"
 #include "KeyforgeGuard.h"
 #include "KeyforgeSchemeJson.h"
-#include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
 #include "config/KeyUseText.h"
 #include "keys/KeyParse.h"
 #include "keys/KeyText.h"
 
 namespace {
-bool ParseScheme(int argc, char** argv, int at, int& scheme) {
-  if (at >= argc) return false;
-  char* end = nullptr;
-  const long n = std::strtol(argv[at], &end, 10);
-  if (*end || end == argv[at] || n < 0 || n >= CKeyConfig::kSchemes) return false;
-  scheme = static_cast<int>(n);
-  return true;
-}
-
 // Takes the values `source` makes from the file as read into scheme `s` and saves the file the
 // module's way, under the same guard and check as set; or leaves the file as it is when a value
 // is refused (unless `partial`).
 int TakeScheme(ConfigFile& file, int s,
                const std::function<SchemeValues(const CKeyConfig&)>& source, bool partial,
                std::ostream& out) {
-  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
   SaveGuard guard;
-  std::string why;
-  if (!guard.Lock(file, why)) return Fail(kExitUsage, file.path, why);
+  if (const int code = guard.Lock(file)) return code;
   if (const int code = NeedLoaded(file)) return code;
   const SchemeValues values = source(file.config);
   std::vector<std::string> refused;
@@ -53,17 +44,10 @@ int TakeScheme(ConfigFile& file, int s,
 }  // namespace
 
 int ExportCommand(const ConfigFile& file, int argc, char** argv, std::ostream& out) {
-  int scheme = -1;
   std::string output;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--scheme" && ParseScheme(argc, argv, i + 1, scheme))
-      ++i;
-    else if (arg == "-o" && i + 1 < argc)
-      output = argv[++i];
-    else
-      return Fail(kExitUsage, "", "export FILE --scheme N [-o OUT.json]: bad argument " + arg);
-  }
+  ArgumentWalk walk(argc, argv, &output);
+  if (const int code = walk.OptionsOnly("export FILE --scheme N [-o OUT.json]")) return code;
+  const int scheme = walk.scheme;
   if (scheme < 0) return Fail(kExitUsage, "", "export needs --scheme 0, 1 or 2");
   if (const int code = NeedLoaded(file)) return code;
   const std::string text = SchemeJsonText(file.config, scheme);
@@ -75,14 +59,11 @@ int ExportCommand(const ConfigFile& file, int argc, char** argv, std::ostream& o
 }
 
 int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
-  int scheme = -1;
   bool partial = false;
   std::string input;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--scheme" && ParseScheme(argc, argv, i + 1, scheme))
-      ++i;
-    else if (arg == "--partial")
+  ArgumentWalk walk(argc, argv);
+  for (std::string arg; walk.Next(arg);) {
+    if (arg == "--partial")
       partial = true;
     else if (input.empty() && arg.rfind("--", 0) != 0)
       input = arg;
@@ -90,6 +71,8 @@ int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
       return Fail(kExitUsage, "",
                   "import FILE --scheme N IN.json [--partial]: bad argument " + arg);
   }
+  if (walk.code) return walk.code;
+  const int scheme = walk.scheme;
   if (scheme < 0 || input.empty())
     return Fail(kExitUsage, "", "import FILE --scheme N IN.json [--partial]");
   // IN.json may also be a pipe, such as the shell's <(command).
@@ -106,7 +89,7 @@ int ImportCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
 
 int CopyCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
   int from = -1, to = -1;
-  if (argc != 2 || !ParseScheme(argc, argv, 0, from) || !ParseScheme(argc, argv, 1, to))
+  if (argc != 2 || !ParseScheme(argv[0], from) || !ParseScheme(argv[1], to))
     return Fail(kExitUsage, "", "copy FILE FROM TO (schemes 0, 1 or 2)");
   // The scheme as export writes it, read as import reads it.
   auto exported = [from](const CKeyConfig& config) {

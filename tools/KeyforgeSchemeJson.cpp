@@ -9,7 +9,8 @@
 #include <functional>
 #include <iterator>
 
-#include "KeyforgeTool.h"
+#include "KeyforgeEscape.h"
+#include "KeyforgeWords.h"
 #include "config/KeyUseText.h"
 #include "keys/KeyParse.h"
 #include "keys/KeyText.h"

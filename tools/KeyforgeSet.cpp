@@ -1,14 +1,15 @@
 // set: one change to a scheme through the same validating setters as the settings dialog, then
 // the same save as the module's.
-#include <cctype>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <ostream>
 #include <vector>
 
+#include "KeyforgeArgs.h"
+#include "KeyforgeCommands.h"
+#include "KeyforgeEscape.h"
 #include "KeyforgeGuard.h"
-#include "KeyforgeTool.h"
+#include "KeyforgeWords.h"
 #include "config/KeyConfigFields.h"
 #include "config/KeyUseText.h"
 #include "keys/KeyParse.h"
@@ -16,42 +17,6 @@
 #include "platform/error.h"
 
 namespace {
-
-bool SameWord(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-// A decimal number of digits only (no sign, no blanks), at most `high`.
-bool ParseUnsigned(const std::string& text, long long high, long long& value) {
-  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  value = std::stoll(text);
-  return value <= high;
-}
-
-bool ParseInt(const std::string& text, int low, int high, int& value) {
-  char* end = nullptr;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || n < low || n > high) return false;
-  value = static_cast<int>(n);
-  return true;
-}
-
-bool ParseOnOff(const std::string& text, bool& value) {
-  for (const char* on : {"on", "1", "true", "yes"})
-    if (SameWord(text, on)) return value = true;
-  for (const char* off : {"off", "0", "false", "no"})
-    if (SameWord(text, off)) {
-      value = false;
-      return true;
-    }
-  return false;
-}
 
 // One change of a scheme. Each handler returns false with the exit code and the reason set.
 class Change {
@@ -283,7 +248,7 @@ bool Change::Enable(const std::vector<std::string>& a) {
 }
 
 bool Change::Current(const std::vector<std::string>& a) {
-  if (!ParseInt(a[1], 0, CKeyConfig::kSchemes - 1, m_config.m_nCurScheme))
+  if (!ParseScheme(a[1], m_config.m_nCurScheme))
     return Usage("bad scheme \"" + a[1] + "\" (0, 1 or 2)");
   done = "current scheme: " + a[1];
   return true;
@@ -317,31 +282,26 @@ bool Change::Apply(const std::vector<std::string>& args) {
 }  // namespace
 
 int SetCommand(ConfigFile& file, int argc, char** argv, std::ostream& out) {
-  int scheme = -1;
   long long stamp = -1;
   std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if ((arg == "--scheme" || arg == "--stamp") && i + 1 < argc) {
-      long long n = 0;
-      if (!ParseUnsigned(argv[++i], arg == "--scheme" ? 2 : 4294967295LL, n))
-        return Fail(kExitUsage, "", "bad value for " + arg + ": \"" + Printable(argv[i]) + "\"");
-      (arg == "--scheme" ? scheme = static_cast<int>(n) : stamp = n);
+  ArgumentWalk walk(argc, argv);
+  for (std::string arg, value; walk.Next(arg);) {
+    if (arg == "--stamp" && walk.Value(value)) {
+      if (!ParseUnsigned(value, 4294967295LL, stamp))
+        return Fail(kExitUsage, "", BadValue(arg, value));
     } else {
       args.push_back(arg);
     }
   }
-  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
+  if (walk.code) return walk.code;
   SaveGuard guard;
-  std::string why;
-  if (!guard.Lock(file, why)) return Fail(kExitUsage, file.path, why);
-  if (!file.report.opened) return Fail(kExitUsage, file.path, file.report.fault);
-  if (!file.loaded)
-    return Fail(kExitRefused, file.path,
-                "does not load (" + file.report.fault + "); not changed, see keyforge check");
+  if (const int code = guard.Lock(file)) return code;
+  if (const int code = NeedLoaded(
+          file, "does not load (" + file.report.fault + "); not changed, see keyforge check"))
+    return code;
 
   CKeyConfig& config = file.config;
-  const int s = config.ResolveScheme(scheme);
+  const int s = config.ResolveScheme(walk.scheme);
   Change change(config, s);
   if (!change.Apply(args))
     return Fail(change.exitCode, file.path, change.reason + "; the file is not changed");

@@ -1,6 +1,6 @@
 // Why the module gave no interface object, in words for the person running the tool.
+#include "KeyforgeCommands.h"
 #include "KeyforgeHelper.h"
-#include "KeyforgeTool.h"
 #include "host/KeyforgeHelperApp.h"
 #include "keys/KeyText.h"
 #include "platform/module.h"

@@ -6,8 +6,11 @@
 #include <sstream>
 #include <vector>
 
+#include "KeyforgeArgs.h"
+#include "KeyforgeCommands.h"
+#include "KeyforgeEscape.h"
 #include "KeyforgeHelper.h"
-#include "KeyforgeTool.h"
+#include "KeyforgeWords.h"
 #include "config/KeyConfigFields.h"
 #include "config/RuntimeKeyTable.h"
 #include "keys/KeyText.h"
@@ -94,8 +97,7 @@ int TableCommand(const std::string& path, const std::string& modulePath, bool ra
                  std::ostream& out) {
   // A file the module cannot read is an I/O error here, not a table of defaults.
   const ConfigFile file(path);
-  if (!file.nameOk) return Fail(kExitUsage, path, NameFault(path));
-  if (!file.report.opened) return Fail(kExitUsage, path, file.report.fault);
+  if (const int code = NeedOpened(file)) return code;
   IKeyforgeHelper* helper = LoadModule(modulePath);
   if (!helper) return Fail(kExitUsage, modulePath, ExplainModuleFailure(modulePath));
   const std::u16string widePath = Utf8ToWide(path);

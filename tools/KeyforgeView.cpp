@@ -4,8 +4,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "KeyforgeArgs.h"
+#include "KeyforgeCommands.h"
+#include "KeyforgeEscape.h"
 #include "KeyforgeJson.h"
-#include "KeyforgeTool.h"
+#include "KeyforgeWords.h"
 #include "config/KeyConfigFields.h"
 #include "config/KeyUseText.h"
 
@@ -142,18 +145,15 @@ std::string Where(const KeyFileReport& report) {
 }
 
 // A file that does not load shows nothing: report why, as an I/O or an invalid-file error.
-int LoadFailure(const ConfigFile& file) {
-  if (!file.nameOk) return Fail(kExitUsage, file.path, NameFault(file.path));
-  if (!file.report.opened) return Fail(kExitUsage, file.path, file.report.fault);
-  return Fail(kExitRefused, file.path,
-              "does not load: " + file.report.fault + Where(file.report) +
-                  "; the module would use the defaults");
+int NeedLoadedToShow(const ConfigFile& file) {
+  return NeedLoaded(file, "does not load: " + file.report.fault + Where(file.report) +
+                              "; the module would use the defaults");
 }
 
 }  // namespace
 
 int ShowCommand(const ConfigFile& file, std::ostream& out) {
-  if (!file.loaded) return LoadFailure(file);
+  if (const int code = NeedLoadedToShow(file)) return code;
   const CKeyConfig& c = file.config;
   out << "File: " << Printable(file.path) << "\n";
   out << "Remapping: " << OnOff(c.m_bEnable) << "\n";
@@ -169,7 +169,7 @@ int ShowCommand(const ConfigFile& file, std::ostream& out) {
 }
 
 int JsonCommand(const ConfigFile& file, std::ostream& out) {
-  if (!file.loaded) return LoadFailure(file);
+  if (const int code = NeedLoadedToShow(file)) return code;
   const CKeyConfig& c = file.config;
   Json json{{"file", file.path},
             {"enable", c.m_bEnable},
@@ -183,7 +183,7 @@ int JsonCommand(const ConfigFile& file, std::ostream& out) {
 }
 
 int CheckCommand(const ConfigFile& file, std::ostream& out) {
-  if (!file.nameOk || !file.report.opened) return LoadFailure(file);
+  if (const int code = NeedOpened(file)) return code;
   if (!file.loaded) {
     out << Printable(file.path) << ": does not load: " << file.report.fault << Where(file.report)
         << "\n  The module resets the whole configuration to the defaults for this file.\n";

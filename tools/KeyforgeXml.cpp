@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "KeyforgeTool.h"
+#include "KeyforgeArgs.h"
+#include "KeyforgeCommands.h"
+#include "KeyforgeEscape.h"
 #include "keys/KeyText.h"
 #include "lang/PlatformConfigList.h"
 #include "platform/codepage.h"

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "KeyforgeArgs.h"
+#include "KeyforgeCommands.h"
 #include "KeyforgeDialog.h"
-#include "KeyforgeMap.h"
-#include "KeyforgeTool.h"
+#include "KeyforgeOutput.h"
 #include "KeyforgeVersion.h"
 #include "keys/KeyText.h"
 #include "platform/commandline.h"

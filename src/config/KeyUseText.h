@@ -3,6 +3,7 @@
 // keyforge tool its English words, both naming the same slot and keys.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "config/KeyConfig.h"
 
@@ -17,16 +18,26 @@ struct KeyUseText {
 // `conflict` as FindKeyConflict / FindTriggerKey of `scheme` gave it.
 KeyUseText DescribeKeyUse(const CKeyConfig& config, int scheme, const KeyConflict& conflict);
 
+// `pattern` with its first "%d" replaced by `number` (UTF-8 or UTF-16 text alike); the one
+// filler of the numbers of every text of the resources and the tool.
+template <typename String>
+String FillNumber(String pattern, int number) {
+  using Char = typename String::value_type;
+  const Char numberMark[] = {'%', 'd', 0};
+  const std::string digits = std::to_string(number);
+  const size_t at = pattern.find(numberMark);
+  if (at != String::npos) pattern.replace(at, 2, String(digits.begin(), digits.end()));
+  return pattern;
+}
+
 // `pattern` with "%d" replaced by `number` and "%s" by `keys` (UTF-8 or UTF-16 text alike).
 // The tool counts slots from 0 as its commands do; the dialog from 1, as its labels do.
 template <typename String>
 String FillUseText(String pattern, int number, const String& keys) {
   using Char = typename String::value_type;
-  const Char numberMark[] = {'%', 'd', 0}, keysMark[] = {'%', 's', 0};
-  const std::string digits = std::to_string(number);
-  size_t at = pattern.find(numberMark);
-  if (at != String::npos) pattern.replace(at, 2, String(digits.begin(), digits.end()));
-  at = pattern.find(keysMark);
+  const Char keysMark[] = {'%', 's', 0};
+  pattern = FillNumber(std::move(pattern), number);
+  const size_t at = pattern.find(keysMark);
   if (at != String::npos) pattern.replace(at, 2, keys);
   return pattern;
 }

@@ -1,5 +1,7 @@
 #include "ui/ChatText.h"
 
+#include "config/KeyUseText.h"
+
 namespace {
 
 bool IsHighSurrogate(char16_t c) {
@@ -26,11 +28,7 @@ size_t Utf8Bytes(const std::u16string& text, size_t i, size_t& units) {
 }  // namespace
 
 std::u16string FormatNumber(const std::u16string& format, int n) {
-  std::u16string text = format;
-  const size_t at = text.find(u"%d");
-  if (at == std::u16string::npos) return text;
-  const std::string digits = std::to_string(n);
-  return text.replace(at, 2, std::u16string(digits.begin(), digits.end()));
+  return FillNumber(format, n);
 }
 
 size_t FitUtf8Length(const std::u16string& text, size_t maxBytes) {

@@ -123,6 +123,30 @@ TEST_F(KeyforgeScheme, ImportRefusesKeysWithTheirReasons) {
   EXPECT_EQ(Keyforge("export " + file).code, 2);
 }
 
+// Every command that takes --scheme reads it one way and refuses a value that names no scheme
+// with the same words, leaving the file as it is (map drew scheme 0 for --scheme "", and took
+// " 1" and "+1" as export did).
+TEST_F(KeyforgeScheme, EveryCommandRefusesABadSchemeAlike) {
+  const std::string file = Save(FullConfig(), "keys.xml");
+  const std::string json = folder_.File("scheme.json");
+  TempFolder::Write(json, Export(file, 0));
+  const std::string before = TempFolder::Read(file);
+  for (const char* command : {"map", "export", "import", "set"}) {
+    for (const std::string value : {"", "3", " 1", "+1"}) {
+      SCOPED_TRACE(std::string(command) + " --scheme '" + value + "'");
+      const std::string tail = command == std::string("import") ? " " + json
+                               : command == std::string("set")  ? " hero 0 F9"
+                                                                : "";
+      const ToolRun run =
+          Keyforge(std::string(command) + " " + file + " --scheme '" + value + "'" + tail);
+      EXPECT_EQ(run.code, 2);
+      EXPECT_EQ(run.err, "keyforge: bad value for --scheme: \"" + value + "\"\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(TempFolder::Read(file), before);
+    }
+  }
+}
+
 // -o writes exactly what standard output would get, to the very name given; a name that is not
 // UTF-8 or a folder that does not exist is a usage error that writes nothing.
 TEST_F(KeyforgeScheme, OutputFileIsTheOneNamed) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "KeyforgeArgs.h"
 #include "KeyforgeDialog.h"
-#include "KeyforgeTool.h"
 #include "platform/module.h"
 #include "platform/posix/paths.h"
 
