@@ -10,11 +10,33 @@
 #include "KeyforgeSchemeJson.h"
 #include "KeyforgeTool.h"
 #include "config/KeyConfigFields.h"
+#include "config/KeyScheme.h"
 #include "config/KeyUseText.h"
 #include "keys/KeyParse.h"
 #include "keys/KeyText.h"
 
 namespace {
+
+// A value ApplyScheme did not take, in the tool's words.
+std::string RefusalLine(const CKeyConfig& c, int s, const SchemeRefusal& refusal) {
+  const std::string blocker =
+      KeyLabel(refusal.conflict.key) + " is " + KeyUseEnglish(c, s, refusal.conflict);
+  switch (refusal.kind) {
+    case SchemeRefusal::Kind::Key:
+      return refusal.value + ": " + blocker;
+    case SchemeRefusal::Kind::Preset:
+      return "preset " + std::to_string(refusal.index) + ": " + blocker;
+    case SchemeRefusal::Kind::ChatKeys:
+      return "chatkeys: the set " + std::to_string(refusal.index) + " is refused";
+    case SchemeRefusal::Kind::LongMessage:
+      return refusal.value + ": longer than " + std::to_string(CKeyConfig::kQuickChatMaxBytes) +
+             " bytes (cut if taken)";
+    case SchemeRefusal::Kind::LostMessage:
+      return refusal.value + ": a message the file cannot keep";
+  }
+  return refusal.value;
+}
+
 bool ParseScheme(int argc, char** argv, int at, int& scheme) {
   if (at >= argc) return false;
   char* end = nullptr;
@@ -36,10 +58,10 @@ int TakeScheme(ConfigFile& file, int s,
   if (!guard.Lock(file, why)) return Fail(kExitUsage, file.path, why);
   if (const int code = NeedLoaded(file)) return code;
   const SchemeValues values = source(file.config);
-  std::vector<std::string> refused;
-  ApplyScheme(file.config, s, values, refused);
-  for (const std::string& line : refused)
-    std::cerr << "keyforge: " << Printable(file.path) << ": refused " << Printable(line) << "\n";
+  const std::vector<SchemeRefusal> refused = ApplyScheme(file.config, s, values);
+  for (const SchemeRefusal& refusal : refused)
+    std::cerr << "keyforge: " << Printable(file.path) << ": refused "
+              << Printable(RefusalLine(file.config, s, refusal)) << "\n";
   if (!refused.empty() && !partial)
     return Fail(kExitRefused, file.path,
                 std::to_string(refused.size()) +

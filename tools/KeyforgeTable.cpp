@@ -44,9 +44,8 @@ void Annotate(const unsigned char* t, std::ostream& out) {
   Row(out, kFlags, 4, "flags", Hex(flags, 8) + " " + names);
   for (int i = 0; i < 6; ++i)
     KeyRow(out, t, kHeroSkillKeys + 2 * i, "hero skill " + std::to_string(i));
-  const char* itemSlots[] = {"NUM7", "NUM8", "NUM4", "NUM5", "NUM1", "NUM2"};
-  for (int i = 0; i < 6; ++i)
-    KeyRow(out, t, kItemKeys + 2 * i, std::string("item ") + itemSlots[i]);
+  for (size_t i = 0; i < kItemSlotCount; ++i)
+    KeyRow(out, t, kItemKeys + 2 * i, std::string("item NUM") + kItemSlotFields[i].digit);
   KeyRow(out, t, kShowFBlood, "toggle ShowFBlood");
   KeyRow(out, t, kShowEBlood, "toggle ShowEBlood");
   Row(out, kQuickChatSet, 1, "quick-chat key set",
@@ -72,8 +71,8 @@ void Annotate(const unsigned char* t, std::ostream& out) {
         text.empty() ? "(empty)" : "\"" + Printable(text) + "\"");
     offset += text.size() + 1;
   }
-  for (int i = 0; i < 3; ++i)
-    KeyRow(out, t, kMouseKeys + 2 * i, std::string("mouse ") + kMouseSlotEnglish[i]);
+  for (size_t i = 0; i < kMouseSlotCount; ++i)
+    KeyRow(out, t, kMouseKeys + 2 * i, std::string("mouse ") + kMouseSlotFields[i].english);
   KeyRow(out, t, kWinLockMouse, "toggle WinLockMouse");
   KeyRow(out, t, kHotkeyContrl, "toggle HotkeyContrl");
   KeyRow(out, t, kQuickChatKey, "toggle QuickChatKey");

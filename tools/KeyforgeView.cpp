@@ -55,7 +55,7 @@ void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
   out << "\n  Mouse keys:";
   for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
     if (c.GetMouseKey(s, slot, key))
-      out << "  " << kMouseSlotEnglish[slot] << ": " << KeyLabel(key);
+      out << "  " << kMouseSlotFields[slot].english << ": " << KeyLabel(key);
   out << "\n  Free remaps:";
   uint32_t pair;
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot)

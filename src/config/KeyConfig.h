@@ -41,9 +41,11 @@ enum class KeyUse {
   MouseKey,        // slot 0-2: set anew, a key that a mouse slot holds triggers nothing else
 };
 
+// Where a key is used; a refusal also names the key that blocks it (KEY_NONE otherwise).
 struct KeyConflict {
   KeyUse use = KeyUse::None;
   int slot = -1;
+  KeyValue key = KEY_NONE;
 };
 
 class CKeyConfig {
@@ -61,18 +63,17 @@ class CKeyConfig {
 
   CKeyConfig();
   CKeyConfig(const CKeyConfig& source);
-  CKeyConfig& operator=(const CKeyConfig&) = delete;  // copies go through Assign
 
   // The editing configuration that the settings dialog works on (built on first use), and the
   // live configuration that the host interface owns.
   static CKeyConfig& GetEditConfig();
   static CKeyConfig& GetLiveConfig();
-  // Resets the editing configuration and copies the live one into it.
+  // Makes the editing configuration an exact copy of the live one.
   static void SyncEditFromLive();
 
   void ResetToDefaults();
-  // Field-by-field copy; the preset and quick-chat indices go through their validating setters,
-  // so the binding order matters (see the definition).
+  // Makes this configuration an exact copy of `source` (the profile path included). Every
+  // copy goes through here.
   void Assign(const CKeyConfig& source);
   // True when every stored setting (switches, stamp, all keys, indices and messages of all
   // schemes) equals the other's; the profile path is not compared.
@@ -101,9 +102,14 @@ class CKeyConfig {
   bool SetHotkeyContrlKey(int scheme, KeyValue value, bool validate);
   bool SetWinLockMouseKey(int scheme, KeyValue value, bool validate);
   bool SetQuickChatKey(int scheme, KeyValue value, bool validate);
-  // Always validated: a preset or chat-key set switches on only while its keys are free.
-  bool SetNumComboKeyIndex(int scheme, int index);
-  bool SetQuickChatIndex(int scheme, int index);
+  // Always validated: a preset or chat-key set switches on only while its keys are free. A
+  // refusal sets `blockedBy` (when given) to the first of its keys that is not, and where that
+  // key is used (use None when the index itself is out of range).
+  bool SetNumComboKeyIndex(int scheme, int index, KeyConflict* blockedBy = nullptr);
+  bool SetQuickChatIndex(int scheme, int index, KeyConflict* blockedBy = nullptr);
+  // Empties scheme `scheme`: no keys (toggle hotkeys and remaps included), no keypad preset, no
+  // messages. Its options and its quick-chat key set stay.
+  void ClearSchemeKeys(int scheme);
   // Messages are UTF-8 bytes; a longer text keeps its first 42 bytes. A text that the file
   // cannot give back byte for byte is refused: one with a zero byte, or one of blanks only
   // with a carriage return (the XML reader drops blank text and turns CR into LF).
@@ -164,6 +170,8 @@ class CKeyConfig {
   std::u16string m_strProfilePath;
 
  private:
+  CKeyConfig& operator=(const CKeyConfig&) = default;  // copies go through Assign
+
   // A key set anew must not be one that a mouse slot holds, and a preset or chat-key set is
   // switched on only while no mouse slot holds one of its keys. A configuration that is taken
   // in whole (a file being read, a copy) keeps what it holds: files written before this rule
@@ -188,9 +196,10 @@ class CKeyConfig {
   // The rule of every validating key setter: `held` is what the slot holds now. `mouseSlot`:
   // the slot is a mouse slot, which other mouse slots never refuse.
   KeyCheck CheckKey(int scheme, uint32_t held, uint32_t key, bool mouseSlot = false) const;
-  // Whether an index may switch on the preset or chat-key set made of `keys`.
-  bool KeysFreeForSet(int scheme, const KeyValue* keys, int count,
-                      bool (CKeyConfig::*otherSet)(int, uint32_t) const) const;
+  // The first of `keys` that keeps the preset or chat-key set they make from being switched on
+  // (use None when none does): a trigger key holds it, else the other set, else a mouse slot.
+  KeyConflict FindSetBlocker(int scheme, const KeyValue* keys, int count,
+                             bool (CKeyConfig::*otherSet)(int, uint32_t) const) const;
   bool SetMapKey(std::map<int, KeyValue>& map, int scheme, int slot, KeyValue value, bool validate,
                  bool mouseSlot = false);
   bool SetToggleKey(KeyValue (&field)[kSchemes], int scheme, KeyValue value, bool validate);

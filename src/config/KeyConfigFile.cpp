@@ -2,6 +2,7 @@
 // KeyInfo, scheme 0 directly in it and schemes 1 and 2 in KeyInfo_1 and KeyInfo_2.
 #include "config/KeyConfigFile.h"
 #include "config/KeyConfigFields.h"
+#include "config/XmlBlankText.h"
 #include "config/XmlNesting.h"
 
 #include <tinyxml.h>
@@ -515,11 +516,6 @@ void WriteScheme(const CKeyConfig& config, int s, TiXmlElement* parent) {
 }
 
 }  // namespace
-
-bool IsBlankXmlText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-}
 
 bool ConvertConfigPath(const std::u16string& path, char (&name)[kMaxConfigFileName]) {
   std::memset(name, 0, sizeof name);

@@ -34,10 +34,6 @@ constexpr long long kMaxKeyFileBytes = 4 << 20;
 // file", "not a regular file (a FIFO, socket or device)", ...).
 std::string FileErrorText(unsigned error);
 
-// Whether the XML reader takes `text` for blank: every byte a C white-space character. A blank
-// element text is dropped when the file is read, so blank messages are written as CDATA.
-bool IsBlankXmlText(const std::string& text);
-
 // Bounds of the narrow file names handed to the configuration file code: the host converts its
 // path into a buffer of this many bytes, the terminating zero included.
 constexpr size_t kMaxConfigFileName = 260;

@@ -44,9 +44,6 @@ bool CKeyforgeHelperImpl::ShowSettingDialog(int* saved, unsigned int saveStamp) 
   CKeyConfig& edit = CKeyConfig::GetEditConfig();
   char name[kMaxConfigFileName];
   if (ConfigFileName(name) && edit.SaveToFile(name, saveStamp)) {
-    // Copied into a reset configuration, so that the keypad preset and the quick-chat key set
-    // are judged against the new bindings only and the copy is exact.
-    m_pConfig->ResetToDefaults();
     m_pConfig->Assign(edit);
     *saved = 1;
   }

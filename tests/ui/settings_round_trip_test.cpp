@@ -113,7 +113,7 @@ std::string Describe(const Step& s) {
       out << "click chat-key radio " << s.a;
       break;
     case Op::Option:
-      out << "click option box " << kOptionBoxIds[s.a];
+      out << "click option box " << kOptionFields[s.a].box;
       break;
     case Op::Enable:
       out << "click the master switch";
@@ -180,7 +180,7 @@ Step RandomStep(std::mt19937& random) {
       break;
     case 11:
       s.op = pick(4) ? Op::Option : Op::Enable;
-      s.a = pick(static_cast<int>(kOptionBoxIds.size()));
+      s.a = pick(static_cast<int>(kOptionCount));
       break;
     case 12:
       s.op = Op::Scheme;
@@ -315,7 +315,7 @@ class SettingsRoundTripTest : public uitest::UiTest {
         test::Click(Item(advanced, s.a == 0 ? IDC_CHAT_KEYS_DIGIT : IDC_CHAT_KEYS_FN));
         break;
       case Op::Option:
-        test::Click(Item(basic, kOptionBoxIds[s.a]));
+        test::Click(Item(basic, kOptionFields[s.a].box));
         break;
       case Op::Enable:
         test::Click(Item(dialog, IDC_ENABLE_CHECK));
@@ -394,10 +394,10 @@ class SettingsRoundTripTest : public uitest::UiTest {
         return "box " + std::to_string(b.id) + " shows \"" + WideToUtf8(shown) +
                "\", the model holds \"" + WideToUtf8(held) + "\"";
     }
-    for (size_t i = 0; i < kOptionBoxIds.size(); ++i) {
+    for (size_t i = 0; i < kOptionCount; ++i) {
       const bool on = (c.*kOptionFields[i].field)[s];
-      if (Checked(dialog.m_pageBasic, kOptionBoxIds[i]) != on)
-        return differs("option box " + std::to_string(kOptionBoxIds[i]), !on, on);
+      if (Checked(dialog.m_pageBasic, kOptionFields[i].box) != on)
+        return differs("option box " + std::to_string(kOptionFields[i].box), !on, on);
     }
     const int presets[] = {IDC_NUM_COMBO_0, IDC_NUM_COMBO_1, IDC_NUM_COMBO_2};
     for (int i = 0; i < CKeyConfig::kPresets; ++i)
