@@ -172,8 +172,8 @@ std::vector<Binding> SchemeBindings(const ConfigFile& file, int s, const Texts& 
   KeyValue key;
   for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
     if (c.GetHeroSkillKey(s, slot, key)) add("HeroSkillKey", slot, key);
-  for (int slotVk : c.m_nItemSlotVk)
-    if (c.GetItemKey(s, slotVk, key)) add("ItemKey", slotVk, key);
+  for (const ItemSlotField& item : kItemSlotFields)
+    if (c.GetItemKey(s, item.vk, key)) add("ItemKey", item.vk, key);
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot) {
     uint32_t pair;
     if (c.GetHotKey(s, slot, pair)) add("HotKey", slot, pair);
@@ -183,9 +183,9 @@ std::vector<Binding> SchemeBindings(const ConfigFile& file, int s, const Texts& 
   const int preset = c.m_nNumComboKeyIndex[s];
   if (preset >= 0 && preset < CKeyConfig::kPresets)
     for (size_t i = 0; i < kItemSlotCount; ++i)
-      out.push_back({c.m_wNumComboPreset[preset][i], "preset",
+      out.push_back({c.NumComboPreset(preset)[i], "preset",
                      t.Fill(IDS_MAP_PRESET, 0, kItemSlotFields[i].digit), Mark::Preset});
-  const KeyValue* chat = c.m_nQuickChatIndex[s] == 0 ? c.m_wChatKeyDigit[s] : c.m_wChatKeyFn[s];
+  const KeyValue* chat = c.ChatKeys(s, c.m_nQuickChatIndex[s]);
   for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i)
     out.push_back({chat[i], "chat", t.Fill(IDS_MAP_CHAT, i + 1), Mark::Chat});
   // Keys the file holds a second time: the load refused them and keeps no key in their place.

@@ -34,6 +34,13 @@ void KeyRow(std::ostream& out, const unsigned char* t, size_t offset, const std:
   Row(out, offset, 2, field, Hex(key, 4) + (key ? "  " + KeyLabel(key) : "  (none)"));
 }
 
+// The row of the toggle hotkey whose key field is at `offset`, named by its element.
+void ToggleKeyRow(std::ostream& out, const unsigned char* t, size_t offset) {
+  for (const ToggleField& toggle : kToggleFields)
+    if (toggle.tableOffset == offset)
+      KeyRow(out, t, offset, std::string("toggle ") + toggle.element);
+}
+
 void Annotate(const unsigned char* t, std::ostream& out) {
   out << "offset size  field                       value\n";
   Row(out, kTotalSize, 4, "total size", std::to_string(Read32(t, kTotalSize)));
@@ -46,8 +53,8 @@ void Annotate(const unsigned char* t, std::ostream& out) {
     KeyRow(out, t, kHeroSkillKeys + 2 * i, "hero skill " + std::to_string(i));
   for (size_t i = 0; i < kItemSlotCount; ++i)
     KeyRow(out, t, kItemKeys + 2 * i, std::string("item NUM") + kItemSlotFields[i].digit);
-  KeyRow(out, t, kShowFBlood, "toggle ShowFBlood");
-  KeyRow(out, t, kShowEBlood, "toggle ShowEBlood");
+  ToggleKeyRow(out, t, kShowFBlood);
+  ToggleKeyRow(out, t, kShowEBlood);
   Row(out, kQuickChatSet, 1, "quick-chat key set",
       std::to_string(t[kQuickChatSet]) +
           (t[kQuickChatSet] == 0 ? "  Alt + 1 to Alt + 8" : "  Alt + F1 to Alt + F8"));
@@ -73,9 +80,9 @@ void Annotate(const unsigned char* t, std::ostream& out) {
   }
   for (size_t i = 0; i < kMouseSlotCount; ++i)
     KeyRow(out, t, kMouseKeys + 2 * i, std::string("mouse ") + kMouseSlotFields[i].english);
-  KeyRow(out, t, kWinLockMouse, "toggle WinLockMouse");
-  KeyRow(out, t, kHotkeyContrl, "toggle HotkeyContrl");
-  KeyRow(out, t, kQuickChatKey, "toggle QuickChatKey");
+  ToggleKeyRow(out, t, kWinLockMouse);
+  ToggleKeyRow(out, t, kHotkeyContrl);
+  ToggleKeyRow(out, t, kQuickChatKey);
   out << "All other bytes are 0.\n";
 }
 

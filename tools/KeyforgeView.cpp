@@ -32,8 +32,7 @@ std::string PresetText(const CKeyConfig& c, int s) {
   const int index = c.m_nNumComboKeyIndex[s];
   if (index < 0 || index >= CKeyConfig::kPresets) return "none";
   std::string keys;
-  for (KeyValue key : c.m_wNumComboPreset[index])
-    keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
+  for (KeyValue key : c.NumComboPreset(index)) keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
   return std::to_string(index) + " (" + keys + ")";
 }
 
@@ -49,9 +48,9 @@ void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
   for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
     if (c.GetHeroSkillKey(s, slot, key)) out << "  " << slot << ": " << KeyLabel(key);
   out << "\n  Item keys:";
-  for (int slotVk : c.m_nItemSlotVk)
-    if (c.GetItemKey(s, slotVk, key))
-      out << "  " << KeyLabel(static_cast<uint32_t>(slotVk) << 8) << ": " << KeyLabel(key);
+  for (const ItemSlotField& item : kItemSlotFields)
+    if (c.GetItemKey(s, item.vk, key))
+      out << "  " << KeyLabel(static_cast<uint32_t>(item.vk) << 8) << ": " << KeyLabel(key);
   out << "\n  Mouse keys:";
   for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
     if (c.GetMouseKey(s, slot, key))
@@ -99,9 +98,9 @@ Json JsonScheme(const CKeyConfig& c, int s) {
     hero.push_back(JsonSlotKey(slot, key));
   }
   Json& items = scheme["itemKeys"] = Json::array();
-  for (int slotVk : c.m_nItemSlotVk) {
-    c.GetItemKey(s, slotVk, key);
-    items.push_back(JsonSlotKey(slotVk, key));
+  for (const ItemSlotField& item : kItemSlotFields) {
+    c.GetItemKey(s, item.vk, key);
+    items.push_back(JsonSlotKey(item.vk, key));
   }
   Json& mouse = scheme["mouseKeys"] = Json::array();
   for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot) {

@@ -346,7 +346,12 @@ const KeyValue* CKeyConfig::ActivePresetRow(int scheme) const {
 
 const KeyValue* CKeyConfig::ActiveChatKeys(int scheme) const {
   const int s = ResolveScheme(scheme);
-  return m_nQuickChatIndex[s] == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s];
+  return ChatKeys(s, m_nQuickChatIndex[s]);
+}
+
+const KeyValue* CKeyConfig::ChatKeys(int scheme, int set) const {
+  const int s = ResolveScheme(scheme);
+  return set == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s];
 }
 
 bool CKeyConfig::IsNumComboPresetKey(int scheme, uint32_t key) const {

@@ -86,7 +86,7 @@ class CKeyConfig {
 
   bool GetHeroSkillKey(int scheme, int slot, KeyValue& value) const;
   bool SetHeroSkillKey(int scheme, int slot, KeyValue value, bool validate);
-  // Item slots are named by their numeric-keypad virtual key (one of m_nItemSlotVk).
+  // Item slots are named by their numeric-keypad virtual key (one of ItemSlotVk).
   bool GetItemKey(int scheme, int slotVk, KeyValue& value) const;
   bool SetItemKey(int scheme, int slotVk, KeyValue value, bool validate);
   bool GetMouseKey(int scheme, int slot, KeyValue& value) const;
@@ -132,11 +132,13 @@ class CKeyConfig {
   // The first mouse slot of `scheme` that holds `key`.
   KeyConflict FindMouseKey(int scheme, uint32_t key) const;
 
-  // The key configuration file. `path` is a narrow file name in the system code page.
-  // `report`, when given, receives the structural fault and the refused keys of a load.
-  bool LoadFromFile(const char* path, const std::u16string& profilePath,
-                    KeyFileReport* report = nullptr);
-  bool SaveToFile(const char* path, uint32_t saveStamp);
+  // The constant tables, filled by ResetToDefaults: the numeric-keypad virtual key of item slot
+  // `row` (0 to 5, the order of kItemSlotFields), the keys of keypad preset `index` (0 to 2) in
+  // item-slot order, and the quick-chat keys of key set `set` (0: Alt+1..8, 1: Alt+F1..F8).
+  int ItemSlotVk(int row) const { return m_nItemSlotVk[row]; }
+  using PresetRow = KeyValue[kItemSlots];
+  const PresetRow& NumComboPreset(int index) const { return m_wNumComboPreset[index]; }
+  const KeyValue* ChatKeys(int scheme, int set) const;
 
   // The 1150-byte runtime key table of the current scheme.
   void BuildRuntimeKeyTable(unsigned char* table) const;
@@ -146,7 +148,6 @@ class CKeyConfig {
   int m_nCurScheme = 0;
   std::map<int, KeyValue> m_mapHeroSkillKey[kSchemes];
   std::map<int, KeyValue> m_mapItemKey[kSchemes];
-  int m_nItemSlotVk[kItemSlots] = {};
   bool m_bDisableLWin[kSchemes] = {};
   bool m_bLockMouse[kSchemes] = {};
   bool m_bShowFBlood[kSchemes] = {};
@@ -157,20 +158,20 @@ class CKeyConfig {
   std::map<int, uint32_t> m_mapHotKey[kSchemes];
   ComboKeyValue m_ComboKey[kSchemes];
   int m_nNumComboKeyIndex[kSchemes] = {};
-  KeyValue m_wNumComboPreset[kPresets][kItemSlots] = {};
   KeyValue m_wShowFBloodKey[kSchemes] = {};
   KeyValue m_wShowEBloodKey[kSchemes] = {};
   KeyValue m_wHotkeyContrlKey[kSchemes] = {};
   KeyValue m_wWinLockMouseKey[kSchemes] = {};
   KeyValue m_wQuickChatKey[kSchemes] = {};
   int m_nQuickChatIndex[kSchemes] = {};
-  KeyValue m_wChatKeyDigit[kSchemes][kQuickChatSlots] = {};
-  KeyValue m_wChatKeyFn[kSchemes][kQuickChatSlots] = {};
   std::map<int, std::string> m_mapQuickChat[kSchemes];
   std::u16string m_strProfilePath;
 
  private:
   CKeyConfig& operator=(const CKeyConfig&) = default;  // copies go through Assign
+  // The key file code (config/KeyConfigFile.h) reads a file under TakingStored.
+  friend bool LoadKeyFile(CKeyConfig& config, const char* path, const std::u16string& profilePath,
+                          KeyFileReport* report);
 
   // A key set anew must not be one that a mouse slot holds, and a preset or chat-key set is
   // switched on only while no mouse slot holds one of its keys. A configuration that is taken
@@ -207,5 +208,9 @@ class CKeyConfig {
   const KeyValue* ActivePresetRow(int scheme) const;
   const KeyValue* ActiveChatKeys(int scheme) const;
 
+  int m_nItemSlotVk[kItemSlots] = {};
+  KeyValue m_wNumComboPreset[kPresets][kItemSlots] = {};
+  KeyValue m_wChatKeyDigit[kSchemes][kQuickChatSlots] = {};
+  KeyValue m_wChatKeyFn[kSchemes][kQuickChatSlots] = {};
   bool m_bTakingStored = false;
 };

@@ -50,14 +50,14 @@ KeyUseText DescribeKeyUse(const CKeyConfig& config, int scheme, const KeyConflic
     }
     case KeyUse::NumComboPreset:
       return {IDS_USE_NUM_COMBO, "one of the keys of keypad preset %d (%s)", slot,
-              KeyList(config.m_wNumComboPreset[slot], CKeyConfig::kItemSlots)};
+              KeyList(config.NumComboPreset(slot), CKeyConfig::kItemSlots)};
     case KeyUse::MouseKey:
       return {kMouseSlotFields[slot].useString,
               "already the mouse key %s (a key a mouse slot holds triggers nothing else)", -1,
               kMouseSlotFields[slot].english};
     case KeyUse::QuickChatSet: {
       const int s = config.ResolveScheme(scheme);
-      const KeyValue* keys = slot == 0 ? config.m_wChatKeyDigit[s] : config.m_wChatKeyFn[s];
+      const KeyValue* keys = config.ChatKeys(s, slot);
       return {IDS_USE_CHAT_SET, "one of the quick-chat keys %s", slot,
               KeyName(keys[0]) + " ~ " + KeyName(keys[CKeyConfig::kQuickChatSlots - 1])};
     }

@@ -81,7 +81,7 @@ TEST(FieldTables, ItemAndMouseRowsAreTheSlotsOfTheModelAndOfThePage) {
   for (size_t row = 0; row < kItemSlotCount; ++row) {
     const ItemSlotField& item = kItemSlotFields[row];
     SCOPED_TRACE(item.digit);
-    EXPECT_EQ(c.m_nItemSlotVk[row], item.vk);
+    EXPECT_EQ(c.ItemSlotVk(static_cast<int>(row)), item.vk);
     EXPECT_EQ(items[row].id, item.box);
     EXPECT_EQ(items[row].slot.slot, item.vk);
     // Its keypad key is the digit (NUM7 is 0x67), and row `row` of the runtime table.

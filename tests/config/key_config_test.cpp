@@ -58,11 +58,11 @@ TEST(KeyConfigModel, NewConfigurationHoldsTheDefaults) {
       EXPECT_EQ(toggle, KEY_NONE);
     EXPECT_FALSE(config.m_bDisableLWin[s] || config.m_bLockMouse[s] || config.m_bShowFBlood[s] ||
                  config.m_bShowEBlood[s] || config.m_bViewNoDrag[s] || config.m_bStartJSQ[s]);
-    EXPECT_EQ(config.m_wChatKeyDigit[s][7], 0x3804);
-    EXPECT_EQ(config.m_wChatKeyFn[s][7], 0x7704);
+    EXPECT_EQ(config.ChatKeys(s, 0)[7], 0x3804);
+    EXPECT_EQ(config.ChatKeys(s, 1)[7], 0x7704);
   }
   EXPECT_EQ(config.m_mapItemKey[0].size(), 6u);
-  EXPECT_EQ(config.m_wNumComboPreset[1][5], 0x5804);
+  EXPECT_EQ(config.NumComboPreset(1)[5], 0x5804);
 }
 
 TEST(KeyConfigModel, SlotKeysOutsideTheirRangeAreRefused) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "config/KeyConfigFields.h"
+#include "config/KeyConfigFile.h"
 #include "keys/KeyText.h"
 #include "platform/headless.h"
 #include "support/temp_folder.h"
@@ -236,8 +237,7 @@ void ToolKey(CKeyConfig& c, int s, int setting, KeyValue key, KeyValue other) {
     return bind([&](KeyValue k, bool v) { return c.SetHeroSkillKey(s, setting, k, v); });
   setting -= 6;
   if (setting < 6)
-    return bind(
-        [&](KeyValue k, bool v) { return c.SetItemKey(s, c.m_nItemSlotVk[setting], k, v); });
+    return bind([&](KeyValue k, bool v) { return c.SetItemKey(s, c.ItemSlotVk(setting), k, v); });
   setting -= 6;
   if (setting < 3) return bind([&](KeyValue k, bool v) { return c.SetMouseKey(s, setting, k, v); });
   setting -= 3;
@@ -454,11 +454,11 @@ class SettingsRoundTripTest : public uitest::UiTest {
   std::string SavedAndLoaded(CKeyConfig& c) {
     const std::string path = folder_->File("keys.xml");
     char name[kMaxConfigFileName];
-    if (!ConvertConfigPath(Utf8ToWide(path), name) || !c.SaveToFile(name, 1300000000))
+    if (!ConvertConfigPath(Utf8ToWide(path), name) || !SaveKeyFile(c, name, 1300000000))
       return "the save failed";
     CKeyConfig loaded;
     KeyFileReport report;
-    if (!loaded.LoadFromFile(name, c.m_strProfilePath, &report))
+    if (!LoadKeyFile(loaded, name, c.m_strProfilePath, &report))
       return "the saved file does not load: " + report.fault;
     if (!loaded.EqualSettings(c))
       return "the file loads back different: " + c.FirstDifference(loaded);
