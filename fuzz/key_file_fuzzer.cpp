@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "config/KeyConfig.h"
-#include "config/XmlNesting.h"
+#include "config/KeyConfigFile.h"
+#include "config/KeyFileTinyXmlGuard.h"
 
 namespace {
 
@@ -106,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(file);
   }
   CKeyConfig first;
-  first.LoadFromFile(input.c_str(), u"");
-  CHECK(first.SaveToFile(saved.c_str(), first.m_nLastSaveTime));
+  LoadKeyFile(first, input.c_str(), u"");
+  CHECK(SaveKeyFile(first, saved.c_str(), first.m_nLastSaveTime));
   const std::string firstBytes = ReadAll(saved);
 
   CKeyConfig second;
-  CHECK(second.LoadFromFile(saved.c_str(), u""));
+  CHECK(LoadKeyFile(second, saved.c_str(), u""));
   CHECK(Table(second) == Table(first));
-  CHECK(second.SaveToFile(saved.c_str(), second.m_nLastSaveTime));
+  CHECK(SaveKeyFile(second, saved.c_str(), second.m_nLastSaveTime));
   CHECK(ReadAll(saved) == firstBytes);
 
   std::remove(input.c_str());

@@ -9,6 +9,7 @@
 
 #include "KeyforgeSchemeJson.h"
 #include "config/KeyConfig.h"
+#include "config/KeyScheme.h"
 
 namespace {
 
@@ -29,16 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   CKeyConfig config;
-  std::vector<std::string> refused;
-  ApplyScheme(config, 0, values, refused);
+  ApplyScheme(config, 0, values);
   const std::string text = SchemeJsonText(config, 0);
 
   SchemeValues again;
   CHECK(ReadSchemeJson(text, again, error));
   CKeyConfig copy;
-  refused.clear();
-  ApplyScheme(copy, 2, again, refused);
-  CHECK(refused.empty());
+  CHECK(ApplyScheme(copy, 2, again).empty());
   CHECK(SchemeJsonText(copy, 2) == text);
   return 0;
 }

@@ -26,6 +26,8 @@
 #define IDS_COMBO_IN_USE 141
 // Which binding holds a refused key (the line added to the refusal message), and the bindings.
 #define IDS_KEY_HELD_BY 142
+// Which key keeps a refused keypad preset or quick-chat key set off (the line added to 141).
+#define IDS_COMBO_KEY_TAKEN 143
 #define IDS_USE_FREE 150
 #define IDS_USE_NO_KEY 151
 #define IDS_USE_RESERVED 152

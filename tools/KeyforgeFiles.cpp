@@ -16,7 +16,7 @@ ConfigFile::ConfigFile(const std::string& utf8Path) : path(utf8Path) {
 }
 
 void ConfigFile::Load() {
-  if (nameOk) loaded = config.LoadFromFile(name, u"", &report);
+  if (nameOk) loaded = LoadKeyFile(config, name, u"", &report);
 }
 
 std::string NameFault(const std::string& utf8Path) {

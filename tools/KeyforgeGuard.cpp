@@ -54,7 +54,7 @@ int SaveAndCompare(ConfigFile& file, const SaveGuard& guard, uint32_t stamp) {
     return Fail(kExitRefused, file.path,
                 "another program changed the file while this change was made; it is not "
                 "overwritten, run the command again");
-  if (!file.config.SaveToFile(file.name, stamp))
+  if (!SaveKeyFile(file.config, file.name, stamp))
     return Fail(kExitUsage, file.path,
                 "cannot write the file: " + WriteFailureText() + "; it is not changed");
   // What was saved must load back as it was made; if not, the old file is put back.

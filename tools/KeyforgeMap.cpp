@@ -125,13 +125,11 @@ class Texts {
   plat::ModuleHandle module_;
 };
 
-constexpr unsigned kToggleLabels[] = {IDS_MAP_TOGGLE_FBLOOD, IDS_MAP_TOGGLE_EBLOOD,
-                                      IDS_MAP_TOGGLE_ENABLE, IDS_MAP_TOGGLE_LOCK_MOUSE,
-                                      IDS_MAP_TOGGLE_QUICK_CHAT};
-static_assert(std::size(kToggleLabels) == std::size(kToggleFields));
-
+// The keypad digit that names an item slot.
 std::string ItemDigit(int slotVk) {
-  return std::string(1, static_cast<char>('0' + slotVk - 0x60));
+  for (const ItemSlotField& item : kItemSlotFields)
+    if (item.vk == slotVk) return item.digit;
+  return {};
 }
 
 // The binding of an element of the file (named as KeyFileReport names them) holding `value`:
@@ -157,7 +155,7 @@ bool ElementBinding(const CKeyConfig& c, int s, const Texts& t, const std::strin
     const auto toggle = std::find_if(std::begin(kToggleFields), std::end(kToggleFields),
                                      [&](const ToggleField& f) { return element == f.element; });
     if (toggle == std::end(kToggleFields)) return false;
-    b = {key, "toggle", t.Get(kToggleLabels[toggle - std::begin(kToggleFields)]), Mark::Bound};
+    b = {key, "toggle", t.Get(toggle->mapLabel), Mark::Bound};
   }
   return true;
 }
@@ -172,8 +170,8 @@ std::vector<Binding> SchemeBindings(const ConfigFile& file, int s, const Texts& 
   KeyValue key;
   for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
     if (c.GetHeroSkillKey(s, slot, key)) add("HeroSkillKey", slot, key);
-  for (int slotVk : c.m_nItemSlotVk)
-    if (c.GetItemKey(s, slotVk, key)) add("ItemKey", slotVk, key);
+  for (const ItemSlotField& item : kItemSlotFields)
+    if (c.GetItemKey(s, item.vk, key)) add("ItemKey", item.vk, key);
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot) {
     uint32_t pair;
     if (c.GetHotKey(s, slot, pair)) add("HotKey", slot, pair);
@@ -182,10 +180,10 @@ std::vector<Binding> SchemeBindings(const ConfigFile& file, int s, const Texts& 
   for (const ToggleField& toggle : kToggleFields) add(toggle.element, -1, (c.*toggle.field)[s]);
   const int preset = c.m_nNumComboKeyIndex[s];
   if (preset >= 0 && preset < CKeyConfig::kPresets)
-    for (int i = 0; i < CKeyConfig::kItemSlots; ++i)
-      out.push_back({c.m_wNumComboPreset[preset][i], "preset",
-                     t.Fill(IDS_MAP_PRESET, 0, ItemDigit(c.m_nItemSlotVk[i])), Mark::Preset});
-  const KeyValue* chat = c.m_nQuickChatIndex[s] == 0 ? c.m_wChatKeyDigit[s] : c.m_wChatKeyFn[s];
+    for (size_t i = 0; i < kItemSlotCount; ++i)
+      out.push_back({c.NumComboPreset(preset)[i], "preset",
+                     t.Fill(IDS_MAP_PRESET, 0, kItemSlotFields[i].digit), Mark::Preset});
+  const KeyValue* chat = c.ChatKeys(s, c.m_nQuickChatIndex[s]);
   for (int i = 0; i < CKeyConfig::kQuickChatSlots; ++i)
     out.push_back({chat[i], "chat", t.Fill(IDS_MAP_CHAT, i + 1), Mark::Chat});
   // Keys the file holds a second time: the load refused them and keeps no key in their place.
@@ -345,8 +343,6 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
   }
 
   // The mouse: its wheel and middle button with the keys they become.
-  const unsigned mouseLabels[] = {IDS_MAP_WHEEL_UP, IDS_MAP_MIDDLE, IDS_MAP_WHEEL_DOWN};
-  const char* const mouseIds[] = {"wheelup", "middle", "wheeldown"};
   const float mx = kLeft + kMouseX * kUnit;
   svg << "<rect class=\"mouse-body\" x=\"" << Number(mx) << "\" y=\""
       << Number(kTop + 1.25f * kUnit) << "\" width=\"" << Number(3 * kUnit) << "\" height=\""
@@ -358,12 +354,12 @@ std::string SchemeMapSvg(const ConfigFile& file, int s, plat::ModuleHandle resou
     file.config.GetMouseKey(s, slot, key);
     const bool bound = HasKey(key) && key != 0;
     const float y = kTop + (1.75f + slot * 1.1f) * kUnit;
-    svg << "<g class=\"mouse" << (bound ? " bound" : "") << "\" data-slot=\"" << mouseIds[slot]
-        << "\">\n<rect class=\"cap\" x=\"" << Number(mx + 0.5f * kUnit) << "\" y=\"" << Number(y)
-        << "\" width=\"" << Number(2 * kUnit) << "\" height=\"" << Number(kUnit - 8)
-        << "\" rx=\"8\"/>\n"
+    svg << "<g class=\"mouse" << (bound ? " bound" : "") << "\" data-slot=\""
+        << kMouseSlotFields[slot].name << "\">\n<rect class=\"cap\" x=\""
+        << Number(mx + 0.5f * kUnit) << "\" y=\"" << Number(y) << "\" width=\"" << Number(2 * kUnit)
+        << "\" height=\"" << Number(kUnit - 8) << "\" rx=\"8\"/>\n"
         << TextLine("name", mx + 0.5f * kUnit + 4, y + 13, 11, 2 * kUnit - 8,
-                    t.Get(mouseLabels[slot]));
+                    t.Get(kMouseSlotFields[slot].mapLabel));
     if (bound)
       svg << TextLine("binding mouse", mx + 0.5f * kUnit + 4, y + 30, 11, 2 * kUnit - 8,
                       "→ " + KeyLabel(key), " data-key=\"" + XmlText(KeyLabel(key)) + "\"");

@@ -11,12 +11,35 @@
 #include "KeyforgeEscape.h"
 #include "KeyforgeGuard.h"
 #include "KeyforgeSchemeJson.h"
+#include "KeyforgeWords.h"
 #include "config/KeyConfigFields.h"
+#include "config/KeyScheme.h"
 #include "config/KeyUseText.h"
 #include "keys/KeyParse.h"
 #include "keys/KeyText.h"
 
 namespace {
+
+// A value ApplyScheme did not take, in the tool's words.
+std::string RefusalLine(const CKeyConfig& c, int s, const SchemeRefusal& refusal) {
+  const std::string blocker =
+      KeyLabel(refusal.conflict.key) + " is " + KeyUseEnglish(c, s, refusal.conflict);
+  switch (refusal.kind) {
+    case SchemeRefusal::Kind::Key:
+      return refusal.value + ": " + blocker;
+    case SchemeRefusal::Kind::Preset:
+      return "preset " + std::to_string(refusal.index) + ": " + blocker;
+    case SchemeRefusal::Kind::ChatKeys:
+      return "chatkeys: the set " + std::to_string(refusal.index) + " is refused";
+    case SchemeRefusal::Kind::LongMessage:
+      return refusal.value + ": longer than " + std::to_string(CKeyConfig::kQuickChatMaxBytes) +
+             " bytes (cut if taken)";
+    case SchemeRefusal::Kind::LostMessage:
+      return refusal.value + ": a message the file cannot keep";
+  }
+  return refusal.value;
+}
+
 // Takes the values `source` makes from the file as read into scheme `s` and saves the file the
 // module's way, under the same guard and check as set; or leaves the file as it is when a value
 // is refused (unless `partial`).
@@ -27,10 +50,10 @@ int TakeScheme(ConfigFile& file, int s,
   if (const int code = guard.Lock(file)) return code;
   if (const int code = NeedLoaded(file)) return code;
   const SchemeValues values = source(file.config);
-  std::vector<std::string> refused;
-  ApplyScheme(file.config, s, values, refused);
-  for (const std::string& line : refused)
-    std::cerr << "keyforge: " << Printable(file.path) << ": refused " << Printable(line) << "\n";
+  const std::vector<SchemeRefusal> refused = ApplyScheme(file.config, s, values);
+  for (const SchemeRefusal& refusal : refused)
+    std::cerr << "keyforge: " << Printable(file.path) << ": refused "
+              << Printable(RefusalLine(file.config, s, refusal)) << "\n";
   if (!refused.empty() && !partial)
     return Fail(kExitRefused, file.path,
                 std::to_string(refused.size()) +

@@ -21,10 +21,17 @@ using OrderedJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
 constexpr int kSchemeJsonVersion = 1;
-// Item slots by their keypad digit, in the order of CKeyConfig::m_nItemSlotVk.
-const char* const kItemNames[CKeyConfig::kItemSlots] = {"7", "8", "4", "5", "1", "2"};
-const char* const kMouseNames[CKeyConfig::kMouseSlots] = {"wheelup", "middle", "wheeldown"};
 const char* const kComboNames[4] = {"a", "b", "c", "d"};
+// The members of "item" and "mouse": the slots' names.
+const char* ItemName(size_t i) {
+  return kItemSlotFields[i].digit;
+}
+const char* MouseName(size_t i) {
+  return kMouseSlotFields[i].name;
+}
+const char* ComboName(size_t i) {
+  return kComboNames[i];
+}
 
 // A key as people write it when that text reads back as exactly this value ("CTRL + Alt + Q",
 // "none"); otherwise its number.
@@ -55,13 +62,13 @@ OrderedJson SchemeJson(const CKeyConfig& c, int s) {
     c.GetHeroSkillKey(s, slot, key);
     j["hero"].push_back(KeyJson(key));
   }
-  for (int i = 0; i < CKeyConfig::kItemSlots; ++i) {
-    c.GetItemKey(s, c.m_nItemSlotVk[i], key);
-    j["item"][kItemNames[i]] = KeyJson(key);
+  for (const ItemSlotField& item : kItemSlotFields) {
+    c.GetItemKey(s, item.vk, key);
+    j["item"][item.digit] = KeyJson(key);
   }
-  for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot) {
-    c.GetMouseKey(s, slot, key);
-    j["mouse"][kMouseNames[slot]] = KeyJson(key);
+  for (size_t slot = 0; slot < kMouseSlotCount; ++slot) {
+    c.GetMouseKey(s, static_cast<int>(slot), key);
+    j["mouse"][kMouseSlotFields[slot].name] = KeyJson(key);
   }
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot) {
     uint32_t pair = CKeyConfig::kNoHotKey;
@@ -70,7 +77,7 @@ OrderedJson SchemeJson(const CKeyConfig& c, int s) {
   }
   const ComboKeyValue& combo = c.m_ComboKey[s];
   const KeyValue comboKeys[4] = {combo.Key_A, combo.Key_B, combo.Key_C, combo.Key_D};
-  for (int i = 0; i < 4; ++i) j["combo"][kComboNames[i]] = KeyJson(comboKeys[i]);
+  for (int i = 0; i < 4; ++i) j["combo"][ComboName(i)] = KeyJson(comboKeys[i]);
   for (const OptionField& option : kOptionFields) j["option"][option.name] = (c.*option.field)[s];
   const int preset = c.m_nNumComboKeyIndex[s];
   j["preset"] = preset < 0 ? OrderedJson(nullptr) : OrderedJson(preset);
@@ -137,8 +144,9 @@ class SchemeReader {
   bool Key(const Json& j, const std::string& where, KeyValue& key);
   bool Array(const Json& j, const char* name, size_t size);
   bool Object(const Json& j, const char* name);
-  template <size_t N>
-  bool Keys(const Json& j, const char* name, const char* const (&names)[N], KeyValue* keys);
+  // The keys of object `name`, each member named by names(i) for i below `count`.
+  bool Keys(const Json& j, const char* name, const char* (*names)(size_t), size_t count,
+            KeyValue* keys);
   bool Message(const Json& j, const std::string& where, std::string& text);
 };
 
@@ -163,17 +171,16 @@ bool SchemeReader::Object(const Json& j, const char* name) {
   return j[name].is_object() || Fail(name, "must be an object");
 }
 
-template <size_t N>
-bool SchemeReader::Keys(const Json& j, const char* name, const char* const (&names)[N],
+bool SchemeReader::Keys(const Json& j, const char* name, const char* (*names)(size_t), size_t count,
                         KeyValue* keys) {
   if (!Object(j, name)) return error.empty();
   for (const auto& item : j[name].items()) {
     const std::string member = item.key();
     const Json& value = item.value();
-    const auto at = std::find_if(std::begin(names), std::end(names),
-                                 [&](const char* n) { return member == n; });
-    if (at == std::end(names)) return Fail(std::string(name) + "." + member, "unknown member");
-    if (!Key(value, std::string(name) + "." + member, keys[at - std::begin(names)])) return false;
+    size_t at = 0;
+    while (at < count && member != names(at)) ++at;
+    if (at == count) return Fail(std::string(name) + "." + member, "unknown member");
+    if (!Key(value, std::string(name) + "." + member, keys[at])) return false;
   }
   return true;
 }
@@ -207,8 +214,9 @@ bool SchemeReader::Read(const Json& j, SchemeValues& v) {
   if (Array(j, "hero", std::size(v.hero)))
     for (size_t i = 0; i < std::size(v.hero); ++i)
       if (!Key(j["hero"][i], "hero." + std::to_string(i), v.hero[i])) return false;
-  if (!Keys(j, "item", kItemNames, v.item) || !Keys(j, "mouse", kMouseNames, v.mouse) ||
-      !Keys(j, "combo", kComboNames, v.combo))
+  if (!Keys(j, "item", ItemName, kItemSlotCount, v.item) ||
+      !Keys(j, "mouse", MouseName, kMouseSlotCount, v.mouse) ||
+      !Keys(j, "combo", ComboName, std::size(kComboNames), v.combo))
     return false;
   if (Array(j, "remap", std::size(v.remap))) {
     for (size_t i = 0; i < std::size(v.remap); ++i) {
@@ -286,73 +294,4 @@ bool ReadSchemeJson(const std::string& text, SchemeValues& values, std::string& 
   if (reader.Read(j, values)) return true;
   error = reader.error;
   return false;
-}
-
-void ApplyScheme(CKeyConfig& c, int s, const SchemeValues& v, std::vector<std::string>& refused) {
-  auto refuse = [&](const std::string& where, uint32_t key) {
-    refused.push_back(where + ": " + KeyLabel(key) + " is " +
-                      KeyUseEnglish(c, s, c.FindKeyConflict(s, key)));
-  };
-  // A key without a virtual key clears its slot unchecked, as Backspace does in the dialog; a
-  // validating call that accepts the key is followed by the plain store, since a setter leaves
-  // a slot that already holds the same key untouched (a remap keeps its old Src half then).
-  auto bind = [&](const std::string& where, uint32_t key, const std::function<bool(bool)>& set) {
-    if (HasKey(key) && !set(true)) return refuse(where, key);
-    set(false);
-  };
-
-  for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
-    c.SetHeroSkillKey(s, slot, KEY_NONE, false);
-  for (int slotVk : c.m_nItemSlotVk) c.SetItemKey(s, slotVk, KEY_NONE, false);
-  for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
-    c.SetMouseKey(s, slot, KEY_NONE, false);
-  for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot)
-    c.SetHotKey(s, slot, CKeyConfig::kNoHotKey, false);
-  c.SetComboKey(s, false, 0xFF00FF00, 0xFF00FF00);
-  for (const ToggleField& toggle : kToggleFields) (c.*toggle.set)(s, KEY_NONE, false);
-  c.SetNumComboKeyIndex(s, -1);
-  // The messages too: one the file cannot keep leaves its slot empty, as a refused key does.
-  for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) c.SetQuickChatMsg(s, slot, "");
-
-  if (!c.SetQuickChatIndex(s, v.chatKeys))
-    refused.push_back("chatkeys: the set " + std::to_string(v.chatKeys) + " is refused");
-  if (v.preset >= 0 && !c.SetNumComboKeyIndex(s, v.preset)) {
-    for (KeyValue key : c.m_wNumComboPreset[v.preset])
-      if (c.FindKeyConflict(s, key).use != KeyUse::None) {
-        refuse("preset " + std::to_string(v.preset), key);
-        break;
-      }
-  }
-
-  for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
-    bind("hero." + std::to_string(slot), v.hero[slot],
-         [&](bool check) { return c.SetHeroSkillKey(s, slot, v.hero[slot], check); });
-  for (int i = 0; i < CKeyConfig::kItemSlots; ++i)
-    bind(std::string("item.") + kItemNames[i], v.item[i],
-         [&](bool check) { return c.SetItemKey(s, c.m_nItemSlotVk[i], v.item[i], check); });
-  for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot)
-    bind("remap." + std::to_string(slot) + ".dest", v.remap[slot] & 0xFFFF,
-         [&](bool check) { return c.SetHotKey(s, slot, v.remap[slot], check); });
-  const uint32_t first = v.combo[0] | static_cast<uint32_t>(v.combo[1]) << 16;
-  const uint32_t second = v.combo[2] | static_cast<uint32_t>(v.combo[3]) << 16;
-  bind("combo.d", v.combo[3], [&](bool check) { return c.SetComboKey(s, check, first, second); });
-  for (size_t i = 0; i < std::size(kToggleFields); ++i)
-    bind(std::string("toggle.") + kToggleFields[i].element, v.toggle[i],
-         [&](bool check) { return (c.*kToggleFields[i].set)(s, v.toggle[i], check); });
-
-  // The mouse keys last, so that a key that both a mouse slot and a trigger key hold (which the
-  // rules refuse either way round) is reported as the mouse key's.
-  for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
-    bind(std::string("mouse.") + kMouseNames[slot], v.mouse[slot],
-         [&](bool check) { return c.SetMouseKey(s, slot, v.mouse[slot], check); });
-
-  for (size_t i = 0; i < std::size(kOptionFields); ++i)
-    (c.*kOptionFields[i].field)[s] = v.option[i];
-  for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
-    if (v.chat[slot].size() > CKeyConfig::kQuickChatMaxBytes)
-      refused.push_back("chat." + std::to_string(slot) + ": longer than " +
-                        std::to_string(CKeyConfig::kQuickChatMaxBytes) + " bytes (cut if taken)");
-    if (!c.SetQuickChatMsg(s, slot, v.chat[slot]))
-      refused.push_back("chat." + std::to_string(slot) + ": a message the file cannot keep");
-  }
 }

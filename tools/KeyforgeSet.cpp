@@ -18,6 +18,17 @@
 
 namespace {
 
+// The item slots' keypad digits as the tool lists them: "7, 8, 4, 5, 1 or 2".
+std::string ItemDigits() {
+  std::string digits;
+  for (size_t i = 0; i < kItemSlotCount; ++i)
+    digits += std::string(i == 0                    ? ""
+                          : i + 1 == kItemSlotCount ? " or "
+                                                    : ", ") +
+              kItemSlotFields[i].digit;
+  return digits;
+}
+
 // One change of a scheme. Each handler returns false with the exit code and the reason set.
 class Change {
  public:
@@ -45,9 +56,8 @@ class Change {
   // as Backspace does in the dialog.
   bool BindKey(const std::string& text, const std::string& what,
                const std::function<bool(KeyValue, bool)>& set);
-  // The first key of `keys` that keeps an index from being switched on.
-  std::string BlockingKey(const KeyValue* keys, int count,
-                          const std::function<bool(KeyValue)>& otherSet);
+  // Why an index was refused: the key that blocks it and where that key is used.
+  std::string Blocker(const KeyConflict& blocker) const;
 
   bool Hero(const std::vector<std::string>& a);
   bool Item(const std::vector<std::string>& a);
@@ -91,20 +101,9 @@ bool Change::BindKey(const std::string& text, const std::string& what,
   return true;
 }
 
-std::string Change::BlockingKey(const KeyValue* keys, int count,
-                                const std::function<bool(KeyValue)>& otherSet) {
-  for (int i = 0; i < count; ++i) {
-    const KeyConflict trigger = m_config.FindTriggerKey(m_nScheme, keys[i]);
-    if (trigger.use != KeyUse::None)
-      return KeyLabel(keys[i]) + " is " + KeyUseEnglish(m_config, m_nScheme, trigger);
-    if (otherSet(keys[i]))
-      return KeyLabel(keys[i]) + " is " +
-             KeyUseEnglish(m_config, m_nScheme, m_config.FindKeyConflict(m_nScheme, keys[i]));
-    const KeyConflict mouse = m_config.FindMouseKey(m_nScheme, keys[i]);
-    if (mouse.use != KeyUse::None)
-      return KeyLabel(keys[i]) + " is " + KeyUseEnglish(m_config, m_nScheme, mouse);
-  }
-  return "a key is in use";
+std::string Change::Blocker(const KeyConflict& blocker) const {
+  if (blocker.use == KeyUse::None) return "a key is in use";
+  return KeyLabel(blocker.key) + " is " + KeyUseEnglish(m_config, m_nScheme, blocker);
 }
 
 bool Change::Hero(const std::vector<std::string>& a) {
@@ -121,7 +120,7 @@ bool Change::Item(const std::vector<std::string>& a) {
   const std::string name = a[1].size() == 1 ? "Num" + a[1] : a[1];
   KeyValue held;
   if (!ParseKeyText(name, slotKey) || !m_config.GetItemKey(m_nScheme, KeyVk(slotKey), held))
-    return Usage("bad item slot \"" + a[1] + "\" (its keypad key: 7, 8, 4, 5, 1 or 2)");
+    return Usage("bad item slot \"" + a[1] + "\" (its keypad key: " + ItemDigits() + ")");
   const int slotVk = KeyVk(slotKey);
   return BindKey(a[2], "item key " + KeyLabel(slotKey),
                  [&](KeyValue k, bool v) { return m_config.SetItemKey(m_nScheme, slotVk, k, v); });
@@ -129,13 +128,14 @@ bool Change::Item(const std::vector<std::string>& a) {
 
 bool Change::Mouse(const std::vector<std::string>& a) {
   int slot = -1;
-  const char* names[] = {"wheelup", "middle", "wheeldown"};
-  for (int i = 0; i < CKeyConfig::kMouseSlots; ++i)
-    if (SameWord(a[1], names[i])) slot = i;
-  if (slot < 0 &&
-      !Slot(a[1], CKeyConfig::kMouseSlots, slot, "mouse (or wheelup, middle, wheeldown)"))
+  std::string names;
+  for (size_t i = 0; i < kMouseSlotCount; ++i) {
+    if (SameWord(a[1], kMouseSlotFields[i].name)) slot = static_cast<int>(i);
+    names += (i ? ", " : "") + std::string(kMouseSlotFields[i].name);
+  }
+  if (slot < 0 && !Slot(a[1], CKeyConfig::kMouseSlots, slot, ("mouse (or " + names + ")").c_str()))
     return false;
-  return BindKey(a[2], std::string("mouse key ") + kMouseSlotEnglish[slot],
+  return BindKey(a[2], std::string("mouse key ") + kMouseSlotFields[slot].english,
                  [&](KeyValue k, bool v) { return m_config.SetMouseKey(m_nScheme, slot, k, v); });
 }
 
@@ -202,11 +202,9 @@ bool Change::Preset(const std::vector<std::string>& a) {
     index = -1;
   else if (!ParseInt(a[1], -1, CKeyConfig::kPresets - 1, index))
     return Usage("bad keypad preset \"" + a[1] + "\" (none, 0, 1 or 2)");
-  if (!m_config.SetNumComboKeyIndex(m_nScheme, index))
-    return Refused(
-        "keypad preset " + a[1] + " refused: " +
-        BlockingKey(m_config.m_wNumComboPreset[index], CKeyConfig::kItemSlots,
-                    [&](KeyValue k) { return m_config.IsQuickChatPresetKey(m_nScheme, k); }));
+  KeyConflict blocker;
+  if (!m_config.SetNumComboKeyIndex(m_nScheme, index, &blocker))
+    return Refused("keypad preset " + a[1] + " refused: " + Blocker(blocker));
   done = "keypad preset: " + a[1];
   return true;
 }
@@ -215,14 +213,9 @@ bool Change::ChatKeys(const std::vector<std::string>& a) {
   int index;
   if (!ParseInt(a[1], 0, 1, index))
     return Usage("bad quick-chat key set \"" + a[1] + "\" (0 = Alt+1..8, 1 = Alt+F1..F8)");
-  if (!m_config.SetQuickChatIndex(m_nScheme, index)) {
-    const KeyValue* keys =
-        index == 0 ? m_config.m_wChatKeyDigit[m_nScheme] : m_config.m_wChatKeyFn[m_nScheme];
-    return Refused("quick-chat key set " + a[1] +
-                   " refused: " + BlockingKey(keys, CKeyConfig::kQuickChatSlots, [&](KeyValue k) {
-                     return m_config.IsNumComboPresetKey(m_nScheme, k);
-                   }));
-  }
+  KeyConflict blocker;
+  if (!m_config.SetQuickChatIndex(m_nScheme, index, &blocker))
+    return Refused("quick-chat key set " + a[1] + " refused: " + Blocker(blocker));
   done = "quick-chat key set: " + a[1];
   return true;
 }

@@ -37,6 +37,13 @@ void KeyRow(std::ostream& out, const unsigned char* t, size_t offset, const std:
   Row(out, offset, 2, field, Hex(key, 4) + (key ? "  " + KeyLabel(key) : "  (none)"));
 }
 
+// The row of the toggle hotkey whose key field is at `offset`, named by its element.
+void ToggleKeyRow(std::ostream& out, const unsigned char* t, size_t offset) {
+  for (const ToggleField& toggle : kToggleFields)
+    if (toggle.tableOffset == offset)
+      KeyRow(out, t, offset, std::string("toggle ") + toggle.element);
+}
+
 void Annotate(const unsigned char* t, std::ostream& out) {
   out << "offset size  field                       value\n";
   Row(out, kTotalSize, 4, "total size", std::to_string(Read32(t, kTotalSize)));
@@ -47,11 +54,10 @@ void Annotate(const unsigned char* t, std::ostream& out) {
   Row(out, kFlags, 4, "flags", Hex(flags, 8) + " " + names);
   for (int i = 0; i < 6; ++i)
     KeyRow(out, t, kHeroSkillKeys + 2 * i, "hero skill " + std::to_string(i));
-  const char* itemSlots[] = {"NUM7", "NUM8", "NUM4", "NUM5", "NUM1", "NUM2"};
-  for (int i = 0; i < 6; ++i)
-    KeyRow(out, t, kItemKeys + 2 * i, std::string("item ") + itemSlots[i]);
-  KeyRow(out, t, kShowFBlood, "toggle ShowFBlood");
-  KeyRow(out, t, kShowEBlood, "toggle ShowEBlood");
+  for (size_t i = 0; i < kItemSlotCount; ++i)
+    KeyRow(out, t, kItemKeys + 2 * i, std::string("item NUM") + kItemSlotFields[i].digit);
+  ToggleKeyRow(out, t, kShowFBlood);
+  ToggleKeyRow(out, t, kShowEBlood);
   Row(out, kQuickChatSet, 1, "quick-chat key set",
       std::to_string(t[kQuickChatSet]) +
           (t[kQuickChatSet] == 0 ? "  Alt + 1 to Alt + 8" : "  Alt + F1 to Alt + F8"));
@@ -75,11 +81,11 @@ void Annotate(const unsigned char* t, std::ostream& out) {
         text.empty() ? "(empty)" : "\"" + Printable(text) + "\"");
     offset += text.size() + 1;
   }
-  for (int i = 0; i < 3; ++i)
-    KeyRow(out, t, kMouseKeys + 2 * i, std::string("mouse ") + kMouseSlotEnglish[i]);
-  KeyRow(out, t, kWinLockMouse, "toggle WinLockMouse");
-  KeyRow(out, t, kHotkeyContrl, "toggle HotkeyContrl");
-  KeyRow(out, t, kQuickChatKey, "toggle QuickChatKey");
+  for (size_t i = 0; i < kMouseSlotCount; ++i)
+    KeyRow(out, t, kMouseKeys + 2 * i, std::string("mouse ") + kMouseSlotFields[i].english);
+  ToggleKeyRow(out, t, kWinLockMouse);
+  ToggleKeyRow(out, t, kHotkeyContrl);
+  ToggleKeyRow(out, t, kQuickChatKey);
   out << "All other bytes are 0.\n";
 }
 

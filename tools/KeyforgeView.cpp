@@ -35,8 +35,7 @@ std::string PresetText(const CKeyConfig& c, int s) {
   const int index = c.m_nNumComboKeyIndex[s];
   if (index < 0 || index >= CKeyConfig::kPresets) return "none";
   std::string keys;
-  for (KeyValue key : c.m_wNumComboPreset[index])
-    keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
+  for (KeyValue key : c.NumComboPreset(index)) keys += (keys.empty() ? "" : ", ") + KeyLabel(key);
   return std::to_string(index) + " (" + keys + ")";
 }
 
@@ -52,13 +51,13 @@ void ShowScheme(const CKeyConfig& c, int s, std::ostream& out) {
   for (int slot = 0; slot < CKeyConfig::kHeroSkillSlots; ++slot)
     if (c.GetHeroSkillKey(s, slot, key)) out << "  " << slot << ": " << KeyLabel(key);
   out << "\n  Item keys:";
-  for (int slotVk : c.m_nItemSlotVk)
-    if (c.GetItemKey(s, slotVk, key))
-      out << "  " << KeyLabel(static_cast<uint32_t>(slotVk) << 8) << ": " << KeyLabel(key);
+  for (const ItemSlotField& item : kItemSlotFields)
+    if (c.GetItemKey(s, item.vk, key))
+      out << "  " << KeyLabel(static_cast<uint32_t>(item.vk) << 8) << ": " << KeyLabel(key);
   out << "\n  Mouse keys:";
   for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot)
     if (c.GetMouseKey(s, slot, key))
-      out << "  " << kMouseSlotEnglish[slot] << ": " << KeyLabel(key);
+      out << "  " << kMouseSlotFields[slot].english << ": " << KeyLabel(key);
   out << "\n  Free remaps:";
   uint32_t pair;
   for (int slot = 0; slot < CKeyConfig::kHotKeySlots; ++slot)
@@ -102,9 +101,9 @@ Json JsonScheme(const CKeyConfig& c, int s) {
     hero.push_back(JsonSlotKey(slot, key));
   }
   Json& items = scheme["itemKeys"] = Json::array();
-  for (int slotVk : c.m_nItemSlotVk) {
-    c.GetItemKey(s, slotVk, key);
-    items.push_back(JsonSlotKey(slotVk, key));
+  for (const ItemSlotField& item : kItemSlotFields) {
+    c.GetItemKey(s, item.vk, key);
+    items.push_back(JsonSlotKey(item.vk, key));
   }
   Json& mouse = scheme["mouseKeys"] = Json::array();
   for (int slot = 0; slot < CKeyConfig::kMouseSlots; ++slot) {

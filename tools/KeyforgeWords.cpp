@@ -19,7 +19,7 @@ std::string OptionLabel(size_t option) {
   plat::DialogTemplate page;
   if (!DialogResources() || !plat::LoadDialogTemplate(DialogResources(), IDD_SETTING_BASIC, page))
     return {};
-  const plat::DialogItem* box = page.FindItem(kOptionBoxIds[option]);
+  const plat::DialogItem* box = page.FindItem(kOptionFields[option].box);
   return box ? WideToUtf8(box->text) : std::string();
 }
 

@@ -1,11 +1,11 @@
 #include "config/KeyConfig.h"
-#include "config/KeyConfigFile.h"
 
 #include <algorithm>
 
-namespace {
+#include "config/KeyConfigFields.h"
+#include "config/XmlBlankText.h"
 
-constexpr int kItemSlotVk[CKeyConfig::kItemSlots] = {0x67, 0x68, 0x64, 0x65, 0x61, 0x62};
+namespace {
 
 constexpr KeyValue Alt(char key) {
   return MakeKey(static_cast<uint8_t>(key), KEYMOD_ALT);
@@ -51,16 +51,14 @@ CKeyConfig& CKeyConfig::GetEditConfig() {
 }
 
 void CKeyConfig::SyncEditFromLive() {
-  CKeyConfig& edit = GetEditConfig();
-  edit.ResetToDefaults();
-  edit.Assign(GetLiveConfig());
+  GetEditConfig().Assign(GetLiveConfig());
 }
 
 void CKeyConfig::ResetToDefaults() {
   m_bEnable = false;
   m_nCurScheme = 0;
   m_nLastSaveTime = 0;
-  std::copy(std::begin(kItemSlotVk), std::end(kItemSlotVk), m_nItemSlotVk);
+  for (size_t i = 0; i < kItemSlotCount; ++i) m_nItemSlotVk[i] = kItemSlotFields[i].vk;
   for (int p = 0; p < kPresets; ++p)
     std::copy(std::begin(kNumComboPresets[p]), std::end(kNumComboPresets[p]), m_wNumComboPreset[p]);
   for (int s = 0; s < kSchemes; ++s) {
@@ -68,62 +66,34 @@ void CKeyConfig::ResetToDefaults() {
       m_wChatKeyDigit[s][i] = Alt(static_cast<char>('1' + i));
       m_wChatKeyFn[s][i] = MakeKey(static_cast<uint8_t>(vk::F1 + i), KEYMOD_ALT);
     }
-    m_mapHeroSkillKey[s].clear();
-    for (int slot = 0; slot < kHeroSkillSlots; ++slot) m_mapHeroSkillKey[s][slot] = KEY_NONE;
-    m_mapItemKey[s].clear();
-    for (int slotVk : kItemSlotVk) m_mapItemKey[s][slotVk] = KEY_NONE;
-    m_mapMouseKey[s].clear();
-    for (int slot = 0; slot < kMouseSlots; ++slot) m_mapMouseKey[s][slot] = KEY_NONE;
-    m_bDisableLWin[s] = m_bLockMouse[s] = m_bShowFBlood[s] = m_bShowEBlood[s] = false;
-    m_bViewNoDrag[s] = m_bStartJSQ[s] = false;
-    m_mapHotKey[s].clear();
-    for (int slot = 0; slot < kHotKeySlots; ++slot) m_mapHotKey[s][slot] = kNoHotKey;
-    m_ComboKey[s] = ComboKeyValue{};
-    m_nNumComboKeyIndex[s] = -1;
-    m_wShowFBloodKey[s] = m_wShowEBloodKey[s] = m_wHotkeyContrlKey[s] = KEY_NONE;
-    m_wWinLockMouseKey[s] = m_wQuickChatKey[s] = KEY_NONE;
+    for (const OptionField& option : kOptionFields) (this->*option.field)[s] = false;
     m_nQuickChatIndex[s] = 1;
-    m_mapQuickChat[s].clear();
-    for (int slot = 0; slot < kQuickChatSlots; ++slot) m_mapQuickChat[s][slot].clear();
+    ClearSchemeKeys(s);
   }
 }
 
+void CKeyConfig::ClearSchemeKeys(int scheme) {
+  const int s = ResolveScheme(scheme);
+  m_mapHeroSkillKey[s].clear();
+  for (int slot = 0; slot < kHeroSkillSlots; ++slot) m_mapHeroSkillKey[s][slot] = KEY_NONE;
+  m_mapItemKey[s].clear();
+  for (const ItemSlotField& item : kItemSlotFields) m_mapItemKey[s][item.vk] = KEY_NONE;
+  m_mapMouseKey[s].clear();
+  for (int slot = 0; slot < kMouseSlots; ++slot) m_mapMouseKey[s][slot] = KEY_NONE;
+  m_mapHotKey[s].clear();
+  for (int slot = 0; slot < kHotKeySlots; ++slot) m_mapHotKey[s][slot] = kNoHotKey;
+  m_ComboKey[s] = ComboKeyValue{};
+  m_nNumComboKeyIndex[s] = -1;
+  for (const ToggleField& toggle : kToggleFields) (this->*toggle.field)[s] = KEY_NONE;
+  m_mapQuickChat[s].clear();
+  for (int slot = 0; slot < kQuickChatSlots; ++slot) m_mapQuickChat[s][slot].clear();
+}
+
 void CKeyConfig::Assign(const CKeyConfig& source) {
-  const TakingStored taking(*this);
-  m_bEnable = source.m_bEnable;
-  m_nCurScheme = source.m_nCurScheme;
-  m_nLastSaveTime = source.m_nLastSaveTime;
-  m_strProfilePath = source.m_strProfilePath;
-  // The order below is binding: the preset index is validated against the keys copied before
-  // it (and this configuration's own toggles and chat-key set), the quick-chat index against
-  // everything before it.
-  for (int s = 0; s < kSchemes; ++s) {
-    for (const auto& [slot, key] : source.m_mapHeroSkillKey[s])
-      SetHeroSkillKey(s, slot, key, false);
-    for (const auto& [slot, key] : source.m_mapMouseKey[s]) SetMouseKey(s, slot, key, false);
-    for (int slotVk : m_nItemSlotVk) {
-      KeyValue key;
-      if (source.GetItemKey(s, slotVk, key)) SetItemKey(s, slotVk, key, false);
-    }
-    m_bDisableLWin[s] = source.m_bDisableLWin[s];
-    m_bLockMouse[s] = source.m_bLockMouse[s];
-    m_bShowFBlood[s] = source.m_bShowFBlood[s];
-    m_bShowEBlood[s] = source.m_bShowEBlood[s];
-    m_bViewNoDrag[s] = source.m_bViewNoDrag[s];
-    m_bStartJSQ[s] = source.m_bStartJSQ[s];
-    for (const auto& [slot, pair] : source.m_mapHotKey[s]) SetHotKey(s, slot, pair, false);
-    uint32_t first, second;
-    source.GetComboKey(s, first, second);
-    SetComboKey(s, false, first, second);
-    SetNumComboKeyIndex(s, source.m_nNumComboKeyIndex[s]);
-    SetShowFBloodKey(s, source.m_wShowFBloodKey[s], false);
-    SetShowEBloodKey(s, source.m_wShowEBloodKey[s], false);
-    SetHotkeyContrlKey(s, source.m_wHotkeyContrlKey[s], false);
-    SetWinLockMouseKey(s, source.m_wWinLockMouseKey[s], false);
-    SetQuickChatKey(s, source.m_wQuickChatKey[s], false);
-    SetQuickChatIndex(s, source.m_nQuickChatIndex[s]);
-    for (const auto& [slot, text] : source.m_mapQuickChat[s]) SetQuickChatMsg(s, slot, text);
-  }
+  if (this == &source) return;
+  const bool taking = m_bTakingStored;
+  *this = source;
+  m_bTakingStored = taking;
 }
 
 bool CKeyConfig::EqualSettings(const CKeyConfig& other) const {
@@ -137,25 +107,27 @@ std::string CKeyConfig::FirstDifference(const CKeyConfig& other) const {
   for (int s = 0; s < kSchemes; ++s) {
     const ComboKeyValue& a = m_ComboKey[s];
     const ComboKeyValue& b = other.m_ComboKey[s];
+    auto optionsDiffer = [&] {
+      return std::any_of(std::begin(kOptionFields), std::end(kOptionFields), [&](auto& option) {
+        return (this->*option.field)[s] != (other.*option.field)[s];
+      });
+    };
+    auto togglesDiffer = [&] {
+      return std::any_of(std::begin(kToggleFields), std::end(kToggleFields), [&](auto& toggle) {
+        return (this->*toggle.field)[s] != (other.*toggle.field)[s];
+      });
+    };
     const std::pair<const char*, bool> differs[] = {
         {"the hero skill keys", m_mapHeroSkillKey[s] != other.m_mapHeroSkillKey[s]},
         {"the item keys", m_mapItemKey[s] != other.m_mapItemKey[s]},
         {"the mouse keys", m_mapMouseKey[s] != other.m_mapMouseKey[s]},
         {"the free remaps", m_mapHotKey[s] != other.m_mapHotKey[s]},
         {"the quick-chat messages", m_mapQuickChat[s] != other.m_mapQuickChat[s]},
-        {"the options",
-         m_bDisableLWin[s] != other.m_bDisableLWin[s] || m_bLockMouse[s] != other.m_bLockMouse[s] ||
-             m_bShowFBlood[s] != other.m_bShowFBlood[s] ||
-             m_bShowEBlood[s] != other.m_bShowEBlood[s] ||
-             m_bViewNoDrag[s] != other.m_bViewNoDrag[s] || m_bStartJSQ[s] != other.m_bStartJSQ[s]},
+        {"the options", optionsDiffer()},
         {"the combination key",
          a.Key_A != b.Key_A || a.Key_B != b.Key_B || a.Key_C != b.Key_C || a.Key_D != b.Key_D},
         {"the keypad preset", m_nNumComboKeyIndex[s] != other.m_nNumComboKeyIndex[s]},
-        {"the toggle hotkeys", m_wShowFBloodKey[s] != other.m_wShowFBloodKey[s] ||
-                                   m_wShowEBloodKey[s] != other.m_wShowEBloodKey[s] ||
-                                   m_wHotkeyContrlKey[s] != other.m_wHotkeyContrlKey[s] ||
-                                   m_wWinLockMouseKey[s] != other.m_wWinLockMouseKey[s] ||
-                                   m_wQuickChatKey[s] != other.m_wQuickChatKey[s]},
+        {"the toggle hotkeys", togglesDiffer()},
         {"the quick-chat key set", m_nQuickChatIndex[s] != other.m_nQuickChatIndex[s]},
     };
     for (const auto& [what, differ] : differs)
@@ -276,33 +248,52 @@ bool CKeyConfig::SetQuickChatKey(int scheme, KeyValue value, bool validate) {
   return SetToggleKey(m_wQuickChatKey, scheme, value, validate);
 }
 
-bool CKeyConfig::KeysFreeForSet(int scheme, const KeyValue* keys, int count,
-                                bool (CKeyConfig::*otherSet)(int, uint32_t) const) const {
+KeyConflict CKeyConfig::FindSetBlocker(int scheme, const KeyValue* keys, int count,
+                                       bool (CKeyConfig::*otherSet)(int, uint32_t) const) const {
   for (int i = 0; i < count; ++i) {
-    if (!IsKeyFree(keys[i], scheme) || (this->*otherSet)(scheme, keys[i])) return false;
-    if (MouseKeysCount() && FindMouseKey(scheme, keys[i]).use != KeyUse::None) return false;
+    KeyConflict blocker = FindTriggerKey(scheme, keys[i]);
+    if (blocker.use == KeyUse::None && (this->*otherSet)(scheme, keys[i]))
+      blocker = FindKeyConflict(scheme, keys[i]);
+    if (blocker.use == KeyUse::None && MouseKeysCount()) blocker = FindMouseKey(scheme, keys[i]);
+    if (blocker.use != KeyUse::None) {
+      blocker.key = keys[i];
+      return blocker;
+    }
   }
+  return {};
+}
+
+namespace {
+
+// Switches an index on unless `blocker` names a key; tells the caller which one.
+bool TakeIndex(int& held, int index, const KeyConflict& blocker, KeyConflict* blockedBy) {
+  if (blocker.use != KeyUse::None) {
+    if (blockedBy) *blockedBy = blocker;
+    return false;
+  }
+  held = index;
   return true;
 }
 
-bool CKeyConfig::SetNumComboKeyIndex(int scheme, int index) {
+}  // namespace
+
+bool CKeyConfig::SetNumComboKeyIndex(int scheme, int index, KeyConflict* blockedBy) {
+  if (blockedBy) *blockedBy = {};
   if (!InRange(index, -1, kPresets - 1)) return false;
   const int s = ResolveScheme(scheme);
-  if (index >= 0 &&
-      !KeysFreeForSet(s, m_wNumComboPreset[index], kItemSlots, &CKeyConfig::IsQuickChatPresetKey))
-    return false;
-  m_nNumComboKeyIndex[s] = index;
-  return true;
+  const KeyConflict blocker = index < 0 ? KeyConflict{}
+                                        : FindSetBlocker(s, m_wNumComboPreset[index], kItemSlots,
+                                                         &CKeyConfig::IsQuickChatPresetKey);
+  return TakeIndex(m_nNumComboKeyIndex[s], index, blocker, blockedBy);
 }
 
-bool CKeyConfig::SetQuickChatIndex(int scheme, int index) {
+bool CKeyConfig::SetQuickChatIndex(int scheme, int index, KeyConflict* blockedBy) {
+  if (blockedBy) *blockedBy = {};
   if (!InRange(index, 0, 1)) return false;
   const int s = ResolveScheme(scheme);
-  if (!KeysFreeForSet(s, index == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s], kQuickChatSlots,
-                      &CKeyConfig::IsNumComboPresetKey))
-    return false;
-  m_nQuickChatIndex[s] = index;
-  return true;
+  const KeyConflict blocker = FindSetBlocker(s, index == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s],
+                                             kQuickChatSlots, &CKeyConfig::IsNumComboPresetKey);
+  return TakeIndex(m_nQuickChatIndex[s], index, blocker, blockedBy);
 }
 
 bool CKeyConfig::GetQuickChatMsg(int scheme, int slot, std::string& text) const {
@@ -332,20 +323,15 @@ KeyConflict CKeyConfig::FindTriggerKey(int scheme, uint32_t key) const {
   if (code == vk::Back || code == vk::Delete || code == vk::Return) return {KeyUse::Reserved, -1};
   for (const auto& [slot, held] : m_mapHeroSkillKey[s])
     if (IsSameKey(key, held)) return {KeyUse::HeroSkill, slot};
-  for (int slotVk : m_nItemSlotVk) {
+  for (const ItemSlotField& item : kItemSlotFields) {
     KeyValue held;
-    if (GetItemKey(s, slotVk, held) && IsSameKey(key, held)) return {KeyUse::Item, slotVk};
+    if (GetItemKey(s, item.vk, held) && IsSameKey(key, held)) return {KeyUse::Item, item.vk};
   }
   for (const auto& [slot, pair] : m_mapHotKey[s])
     if (IsSameKey(key, pair & 0xFFFF)) return {KeyUse::HotKeyDest, slot};
   if (IsSameKey(key, m_ComboKey[s].Key_D)) return {KeyUse::ComboKeyD, -1};
-  const std::pair<KeyUse, KeyValue> toggles[] = {
-      {KeyUse::ShowFBlood, m_wShowFBloodKey[s]},     {KeyUse::ShowEBlood, m_wShowEBloodKey[s]},
-      {KeyUse::HotkeyContrl, m_wHotkeyContrlKey[s]}, {KeyUse::WinLockMouse, m_wWinLockMouseKey[s]},
-      {KeyUse::QuickChatKey, m_wQuickChatKey[s]},
-  };
-  for (const auto& [use, held] : toggles)
-    if (IsSameKey(key, held)) return {use, -1};
+  for (const ToggleField& toggle : kToggleFields)
+    if (IsSameKey(key, (this->*toggle.field)[s])) return {toggle.use, -1};
   return {};
 }
 
@@ -360,7 +346,12 @@ const KeyValue* CKeyConfig::ActivePresetRow(int scheme) const {
 
 const KeyValue* CKeyConfig::ActiveChatKeys(int scheme) const {
   const int s = ResolveScheme(scheme);
-  return m_nQuickChatIndex[s] == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s];
+  return ChatKeys(s, m_nQuickChatIndex[s]);
+}
+
+const KeyValue* CKeyConfig::ChatKeys(int scheme, int set) const {
+  const int s = ResolveScheme(scheme);
+  return set == 0 ? m_wChatKeyDigit[s] : m_wChatKeyFn[s];
 }
 
 bool CKeyConfig::IsNumComboPresetKey(int scheme, uint32_t key) const {
@@ -410,7 +401,6 @@ bool CKeyConfig::IsVkInUse(uint8_t code) const {
     for (const auto& entry : m_mapItemKey[s])
       if (matches(entry.second)) return true;
   }
-  if (matches(m_wShowFBloodKey[s]) || matches(m_wShowEBloodKey[s])) return true;
   // A remap counts only when both halves have a key, and then by the key it listens for.
   for (const auto& entry : m_mapHotKey[s])
     if (HasKey(entry.second) && HasKey(entry.second >> 16) && matches(entry.second >> 16))
@@ -418,6 +408,6 @@ bool CKeyConfig::IsVkInUse(uint8_t code) const {
   if (matches(m_ComboKey[s].Key_D)) return true;
   for (const auto& entry : m_mapMouseKey[s])
     if (matches(entry.second)) return true;
-  return matches(m_wHotkeyContrlKey[s]) || matches(m_wWinLockMouseKey[s]) ||
-         matches(m_wQuickChatKey[s]);
+  return std::any_of(std::begin(kToggleFields), std::end(kToggleFields),
+                     [&](const ToggleField& toggle) { return matches((this->*toggle.field)[s]); });
 }

@@ -41,9 +41,11 @@ enum class KeyUse {
   MouseKey,        // slot 0-2: set anew, a key that a mouse slot holds triggers nothing else
 };
 
+// Where a key is used; a refusal also names the key that blocks it (KEY_NONE otherwise).
 struct KeyConflict {
   KeyUse use = KeyUse::None;
   int slot = -1;
+  KeyValue key = KEY_NONE;
 };
 
 class CKeyConfig {
@@ -61,18 +63,17 @@ class CKeyConfig {
 
   CKeyConfig();
   CKeyConfig(const CKeyConfig& source);
-  CKeyConfig& operator=(const CKeyConfig&) = delete;  // copies go through Assign
 
   // The editing configuration that the settings dialog works on (built on first use), and the
   // live configuration that the host interface owns.
   static CKeyConfig& GetEditConfig();
   static CKeyConfig& GetLiveConfig();
-  // Resets the editing configuration and copies the live one into it.
+  // Makes the editing configuration an exact copy of the live one.
   static void SyncEditFromLive();
 
   void ResetToDefaults();
-  // Field-by-field copy; the preset and quick-chat indices go through their validating setters,
-  // so the binding order matters (see the definition).
+  // Makes this configuration an exact copy of `source` (the profile path included). Every
+  // copy goes through here.
   void Assign(const CKeyConfig& source);
   // True when every stored setting (switches, stamp, all keys, indices and messages of all
   // schemes) equals the other's; the profile path is not compared.
@@ -85,7 +86,7 @@ class CKeyConfig {
 
   bool GetHeroSkillKey(int scheme, int slot, KeyValue& value) const;
   bool SetHeroSkillKey(int scheme, int slot, KeyValue value, bool validate);
-  // Item slots are named by their numeric-keypad virtual key (one of m_nItemSlotVk).
+  // Item slots are named by their numeric-keypad virtual key (one of ItemSlotVk).
   bool GetItemKey(int scheme, int slotVk, KeyValue& value) const;
   bool SetItemKey(int scheme, int slotVk, KeyValue value, bool validate);
   bool GetMouseKey(int scheme, int slot, KeyValue& value) const;
@@ -101,9 +102,14 @@ class CKeyConfig {
   bool SetHotkeyContrlKey(int scheme, KeyValue value, bool validate);
   bool SetWinLockMouseKey(int scheme, KeyValue value, bool validate);
   bool SetQuickChatKey(int scheme, KeyValue value, bool validate);
-  // Always validated: a preset or chat-key set switches on only while its keys are free.
-  bool SetNumComboKeyIndex(int scheme, int index);
-  bool SetQuickChatIndex(int scheme, int index);
+  // Always validated: a preset or chat-key set switches on only while its keys are free. A
+  // refusal sets `blockedBy` (when given) to the first of its keys that is not, and where that
+  // key is used (use None when the index itself is out of range).
+  bool SetNumComboKeyIndex(int scheme, int index, KeyConflict* blockedBy = nullptr);
+  bool SetQuickChatIndex(int scheme, int index, KeyConflict* blockedBy = nullptr);
+  // Empties scheme `scheme`: no keys (toggle hotkeys and remaps included), no keypad preset, no
+  // messages. Its options and its quick-chat key set stay.
+  void ClearSchemeKeys(int scheme);
   // Messages are UTF-8 bytes; a longer text keeps its first 42 bytes. A text that the file
   // cannot give back byte for byte is refused: one with a zero byte, or one of blanks only
   // with a carriage return (the XML reader drops blank text and turns CR into LF).
@@ -126,11 +132,13 @@ class CKeyConfig {
   // The first mouse slot of `scheme` that holds `key`.
   KeyConflict FindMouseKey(int scheme, uint32_t key) const;
 
-  // The key configuration file. `path` is a narrow file name in the system code page.
-  // `report`, when given, receives the structural fault and the refused keys of a load.
-  bool LoadFromFile(const char* path, const std::u16string& profilePath,
-                    KeyFileReport* report = nullptr);
-  bool SaveToFile(const char* path, uint32_t saveStamp);
+  // The constant tables, filled by ResetToDefaults: the numeric-keypad virtual key of item slot
+  // `row` (0 to 5, the order of kItemSlotFields), the keys of keypad preset `index` (0 to 2) in
+  // item-slot order, and the quick-chat keys of key set `set` (0: Alt+1..8, 1: Alt+F1..F8).
+  int ItemSlotVk(int row) const { return m_nItemSlotVk[row]; }
+  using PresetRow = KeyValue[kItemSlots];
+  const PresetRow& NumComboPreset(int index) const { return m_wNumComboPreset[index]; }
+  const KeyValue* ChatKeys(int scheme, int set) const;
 
   // The 1150-byte runtime key table of the current scheme.
   void BuildRuntimeKeyTable(unsigned char* table) const;
@@ -140,7 +148,6 @@ class CKeyConfig {
   int m_nCurScheme = 0;
   std::map<int, KeyValue> m_mapHeroSkillKey[kSchemes];
   std::map<int, KeyValue> m_mapItemKey[kSchemes];
-  int m_nItemSlotVk[kItemSlots] = {};
   bool m_bDisableLWin[kSchemes] = {};
   bool m_bLockMouse[kSchemes] = {};
   bool m_bShowFBlood[kSchemes] = {};
@@ -151,19 +158,21 @@ class CKeyConfig {
   std::map<int, uint32_t> m_mapHotKey[kSchemes];
   ComboKeyValue m_ComboKey[kSchemes];
   int m_nNumComboKeyIndex[kSchemes] = {};
-  KeyValue m_wNumComboPreset[kPresets][kItemSlots] = {};
   KeyValue m_wShowFBloodKey[kSchemes] = {};
   KeyValue m_wShowEBloodKey[kSchemes] = {};
   KeyValue m_wHotkeyContrlKey[kSchemes] = {};
   KeyValue m_wWinLockMouseKey[kSchemes] = {};
   KeyValue m_wQuickChatKey[kSchemes] = {};
   int m_nQuickChatIndex[kSchemes] = {};
-  KeyValue m_wChatKeyDigit[kSchemes][kQuickChatSlots] = {};
-  KeyValue m_wChatKeyFn[kSchemes][kQuickChatSlots] = {};
   std::map<int, std::string> m_mapQuickChat[kSchemes];
   std::u16string m_strProfilePath;
 
  private:
+  CKeyConfig& operator=(const CKeyConfig&) = default;  // copies go through Assign
+  // The key file code (config/KeyConfigFile.h) reads a file under TakingStored.
+  friend bool LoadKeyFile(CKeyConfig& config, const char* path, const std::u16string& profilePath,
+                          KeyFileReport* report);
+
   // A key set anew must not be one that a mouse slot holds, and a preset or chat-key set is
   // switched on only while no mouse slot holds one of its keys. A configuration that is taken
   // in whole (a file being read, a copy) keeps what it holds: files written before this rule
@@ -188,9 +197,10 @@ class CKeyConfig {
   // The rule of every validating key setter: `held` is what the slot holds now. `mouseSlot`:
   // the slot is a mouse slot, which other mouse slots never refuse.
   KeyCheck CheckKey(int scheme, uint32_t held, uint32_t key, bool mouseSlot = false) const;
-  // Whether an index may switch on the preset or chat-key set made of `keys`.
-  bool KeysFreeForSet(int scheme, const KeyValue* keys, int count,
-                      bool (CKeyConfig::*otherSet)(int, uint32_t) const) const;
+  // The first of `keys` that keeps the preset or chat-key set they make from being switched on
+  // (use None when none does): a trigger key holds it, else the other set, else a mouse slot.
+  KeyConflict FindSetBlocker(int scheme, const KeyValue* keys, int count,
+                             bool (CKeyConfig::*otherSet)(int, uint32_t) const) const;
   bool SetMapKey(std::map<int, KeyValue>& map, int scheme, int slot, KeyValue value, bool validate,
                  bool mouseSlot = false);
   bool SetToggleKey(KeyValue (&field)[kSchemes], int scheme, KeyValue value, bool validate);
@@ -198,5 +208,9 @@ class CKeyConfig {
   const KeyValue* ActivePresetRow(int scheme) const;
   const KeyValue* ActiveChatKeys(int scheme) const;
 
+  int m_nItemSlotVk[kItemSlots] = {};
+  KeyValue m_wNumComboPreset[kPresets][kItemSlots] = {};
+  KeyValue m_wChatKeyDigit[kSchemes][kQuickChatSlots] = {};
+  KeyValue m_wChatKeyFn[kSchemes][kQuickChatSlots] = {};
   bool m_bTakingStored = false;
 };

@@ -2,7 +2,8 @@
 // KeyInfo, scheme 0 directly in it and schemes 1 and 2 in KeyInfo_1 and KeyInfo_2.
 #include "config/KeyConfigFile.h"
 #include "config/KeyConfigFields.h"
-#include "config/XmlNesting.h"
+#include "config/KeyFileTinyXmlGuard.h"
+#include "config/XmlBlankText.h"
 
 #include <tinyxml.h>
 
@@ -475,9 +476,9 @@ void WriteScheme(const CKeyConfig& config, int s, TiXmlElement* parent) {
   TiXmlElement* list = AddElement(parent, kHeroSkillList.name);
   for (const auto& [slot, key] : config.m_mapHeroSkillKey[s]) AddKey(list, slot, key);
   list = AddElement(parent, kItemList.name);
-  for (int slotVk : config.m_nItemSlotVk) {
+  for (const ItemSlotField& item : kItemSlotFields) {
     KeyValue key;
-    if (config.GetItemKey(s, slotVk, key)) AddKey(list, slotVk, key);
+    if (config.GetItemKey(s, item.vk, key)) AddKey(list, item.vk, key);
   }
   list = AddElement(parent, kMouseList.name);
   for (const auto& [slot, key] : config.m_mapMouseKey[s]) AddKey(list, slot, key);
@@ -516,11 +517,6 @@ void WriteScheme(const CKeyConfig& config, int s, TiXmlElement* parent) {
 
 }  // namespace
 
-bool IsBlankXmlText(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-}
-
 bool ConvertConfigPath(const std::u16string& path, char (&name)[kMaxConfigFileName]) {
   std::memset(name, 0, sizeof name);
   if (path.empty()) return false;
@@ -535,13 +531,13 @@ bool ConvertConfigPath(const std::u16string& path, char (&name)[kMaxConfigFileNa
   return exact;
 }
 
-bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePath,
-                              KeyFileReport* report) {
-  m_strProfilePath = profilePath;
-  ResetToDefaults();
-  const TakingStored taking(*this);
+bool LoadKeyFile(CKeyConfig& config, const char* path, const std::u16string& profilePath,
+                 KeyFileReport* report) {
+  config.m_strProfilePath = profilePath;
+  config.ResetToDefaults();
+  const CKeyConfig::TakingStored taking(config);
   if (report) *report = KeyFileReport{};
-  SchemeReader reader(*this, report);
+  SchemeReader reader(config, report);
 
   const std::u16string widePath = WidePath(path);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
@@ -596,10 +592,11 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
   }
 
   const TiXmlAttribute* first = root->FirstAttribute();
-  m_bEnable = first && ParseNumber(first->Value()) == 1;
+  config.m_bEnable = first && ParseNumber(first->Value()) == 1;
   if (const char* index = root->Attribute("index")) {
     const long long scheme = ParseNumber(index);
-    if (scheme >= 0 && scheme < kSchemes) m_nCurScheme = static_cast<int>(scheme);
+    if (scheme >= 0 && scheme < CKeyConfig::kSchemes)
+      config.m_nCurScheme = static_cast<int>(scheme);
   }
 
   bool ok = false;
@@ -607,31 +604,31 @@ bool CKeyConfig::LoadFromFile(const char* path, const std::u16string& profilePat
   if (!stamp || !stamp->GetText()) {
     reader.Fault(stamp ? stamp : root, "<LastSaveTime> is missing or has no text");
   } else {
-    m_nLastSaveTime = ParseStamp(stamp->GetText());
+    config.m_nLastSaveTime = ParseStamp(stamp->GetText());
     ok = reader.Read(0, root);
-    for (int s = 1; ok && s < kSchemes; ++s) {
+    for (int s = 1; ok && s < CKeyConfig::kSchemes; ++s) {
       const std::string name = "KeyInfo_" + std::to_string(s);
       if (const TiXmlElement* element = root->FirstChildElement(name.c_str()))
         ok = reader.Read(s, element);
     }
   }
-  if (!ok) ResetToDefaults();
+  if (!ok) config.ResetToDefaults();
   return ok;
 }
 
-bool CKeyConfig::SaveToFile(const char* path, uint32_t saveStamp) {
+bool SaveKeyFile(CKeyConfig& config, const char* path, uint32_t saveStamp) {
   auto document = std::make_shared<TiXmlDocument>();
   document->LinkEndChild(new TiXmlDeclaration("1.0", "gb2312", ""));
   TiXmlElement* root = AddElement(document.get(), "KeyInfo");
-  root->SetAttribute("enable", m_bEnable ? 1 : 0);
-  root->SetAttribute("index", m_nCurScheme);
-  m_nLastSaveTime = saveStamp;
-  AddText(AddElement(root, "LastSaveTime"), m_nLastSaveTime);
-  WriteScheme(*this, 0, root);
-  for (int s = 1; s < kSchemes; ++s) {
+  root->SetAttribute("enable", config.m_bEnable ? 1 : 0);
+  root->SetAttribute("index", config.m_nCurScheme);
+  config.m_nLastSaveTime = saveStamp;
+  AddText(AddElement(root, "LastSaveTime"), config.m_nLastSaveTime);
+  WriteScheme(config, 0, root);
+  for (int s = 1; s < CKeyConfig::kSchemes; ++s) {
     char name[32];
     std::snprintf(name, sizeof name, "KeyInfo_%d", s);
-    WriteScheme(*this, s, AddElement(root, name));
+    WriteScheme(config, s, AddElement(root, name));
   }
 
   const std::u16string widePath = WidePath(path);

@@ -1,5 +1,6 @@
-// What a load of the key configuration file found: the structural fault that made it reset
-// the configuration, and the keys that the conflict rules refused (stored as no key).
+// The key configuration file apart from the model: reading it into a configuration and writing
+// a configuration to it (TinyXML), and what a load found: the structural fault that made it
+// reset the configuration, and the keys that the conflict rules refused (stored as no key).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,16 +28,22 @@ struct KeyFileReport {
   std::vector<std::string> altered;
 };
 
+// Reads the key configuration file `path` (a narrow file name in the system code page) into
+// `config`, which first takes the defaults and `profilePath`. `report`, when given, receives
+// the structural fault and the refused keys. False when the file could not be read or does not
+// load; `config` then holds the defaults.
+bool LoadKeyFile(CKeyConfig& config, const char* path, const std::u16string& profilePath,
+                 KeyFileReport* report = nullptr);
+// Writes `config` with save stamp `saveStamp` (which it keeps) to `path`, replacing the file
+// whole or not at all.
+bool SaveKeyFile(CKeyConfig& config, const char* path, uint32_t saveStamp);
+
 // The largest key configuration file that is read at all; a real one has a few kilobytes.
 constexpr long long kMaxKeyFileBytes = 4 << 20;
 
 // Why a file could not be opened or read, in words, from the platform's last error ("no such
 // file", "not a regular file (a FIFO, socket or device)", ...).
 std::string FileErrorText(unsigned error);
-
-// Whether the XML reader takes `text` for blank: every byte a C white-space character. A blank
-// element text is dropped when the file is read, so blank messages are written as CDATA.
-bool IsBlankXmlText(const std::string& text);
 
 // Bounds of the narrow file names handed to the configuration file code: the host converts its
 // path into a buffer of this many bytes, the terminating zero included.

@@ -1,7 +1,5 @@
 #include "config/KeyUseText.h"
 
-#include <iterator>
-
 #include "config/KeyConfigFields.h"
 #include "keys/KeyText.h"
 #include "resource.h"
@@ -46,25 +44,20 @@ KeyUseText DescribeKeyUse(const CKeyConfig& config, int scheme, const KeyConflic
     case KeyUse::HotkeyContrl:
     case KeyUse::WinLockMouse:
     case KeyUse::QuickChatKey: {
-      const unsigned ids[] = {IDS_USE_SHOW_FBLOOD, IDS_USE_SHOW_EBLOOD, IDS_USE_HOTKEY_CONTRL,
-                              IDS_USE_WIN_LOCK_MOUSE, IDS_USE_QUICK_CHAT_KEY};
-      static_assert(std::size(ids) == kToggleCount, "one string per toggle hotkey");
-      const int t = static_cast<int>(conflict.use) - static_cast<int>(KeyUse::ShowFBlood);
-      return {ids[t], "already the toggle hotkey %s", -1,
-              std::string(kToggleFields[t].element) + " (" + kToggleFields[t].english + ")"};
+      const ToggleField& toggle = kToggleFields[ToggleRow(conflict.use)];
+      return {toggle.useString, "already the toggle hotkey %s", -1,
+              std::string(toggle.element) + " (" + toggle.english + ")"};
     }
     case KeyUse::NumComboPreset:
       return {IDS_USE_NUM_COMBO, "one of the keys of keypad preset %d (%s)", slot,
-              KeyList(config.m_wNumComboPreset[slot], CKeyConfig::kItemSlots)};
-    case KeyUse::MouseKey: {
-      const unsigned ids[] = {IDS_USE_WHEEL_UP, IDS_USE_MIDDLE, IDS_USE_WHEEL_DOWN};
-      return {ids[slot],
+              KeyList(config.NumComboPreset(slot), CKeyConfig::kItemSlots)};
+    case KeyUse::MouseKey:
+      return {kMouseSlotFields[slot].useString,
               "already the mouse key %s (a key a mouse slot holds triggers nothing else)", -1,
-              kMouseSlotEnglish[slot]};
-    }
+              kMouseSlotFields[slot].english};
     case KeyUse::QuickChatSet: {
       const int s = config.ResolveScheme(scheme);
-      const KeyValue* keys = slot == 0 ? config.m_wChatKeyDigit[s] : config.m_wChatKeyFn[s];
+      const KeyValue* keys = config.ChatKeys(s, slot);
       return {IDS_USE_CHAT_SET, "one of the quick-chat keys %s", slot,
               KeyName(keys[0]) + " ~ " + KeyName(keys[CKeyConfig::kQuickChatSlots - 1])};
     }

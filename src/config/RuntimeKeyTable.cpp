@@ -47,7 +47,7 @@ void CKeyConfig::BuildRuntimeKeyTable(unsigned char* table) const {
     KeyValue key = KEY_NONE;
     if (preset >= 0 && preset < kPresets)
       Write16(table, kItemKeys + 2 * i, m_wNumComboPreset[preset][i]);
-    else if (GetItemKey(s, m_nItemSlotVk[i], key))
+    else if (GetItemKey(s, kItemSlotFields[i].vk, key))
       WriteKey(table, kItemKeys + 2 * i, key);
   }
 

@@ -43,7 +43,7 @@ bool CKeyforgeHelperImpl::LoadUserConfig(const KfWideChar* configPath,
   // missing file, and later saves fail the same way.
   char name[kMaxConfigFileName];
   ConfigFileName(name);
-  return m_pConfig->LoadFromFile(name, HostString(profilePath));
+  return LoadKeyFile(*m_pConfig, name, HostString(profilePath));
 }
 
 bool CKeyforgeHelperImpl::GetKeyTable(unsigned char* table) {
@@ -58,7 +58,7 @@ bool CKeyforgeHelperImpl::SetEnable(bool enable, unsigned int saveStamp) {
   m_pConfig->m_bEnable = enable;
   char name[kMaxConfigFileName];
   ConfigFileName(name);
-  return m_pConfig->SaveToFile(name, saveStamp);
+  return SaveKeyFile(*m_pConfig, name, saveStamp);
 }
 
 int CKeyforgeHelperImpl::ApplyKeyTable(const unsigned char* table, unsigned int saveStamp) {
@@ -77,12 +77,12 @@ int CKeyforgeHelperImpl::ApplyKeyTable(const unsigned char* table, unsigned int 
                               });
   changed |= TakeKeyGroup(table, reference, keytable::kItemKeys,
                           [&](int slot, KeyValue key, bool validate) {
-                            return edit.SetItemKey(-1, edit.m_nItemSlotVk[slot], key, validate);
+                            return edit.SetItemKey(-1, edit.ItemSlotVk(slot), key, validate);
                           });
   if (!changed) return 1;
   char name[kMaxConfigFileName];
   ConfigFileName(name);
-  if (!edit.SaveToFile(name, saveStamp)) return 1;
+  if (!SaveKeyFile(edit, name, saveStamp)) return 1;
   m_pConfig->Assign(edit);
   return 2;
 }

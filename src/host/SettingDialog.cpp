@@ -1,5 +1,6 @@
 // Operation 1: the settings dialog.
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "host/KeyforgeHelperApp.h"
 #include "host/KeyforgeHelperImpl.h"
 #include "platform/resource.h"
@@ -43,10 +44,7 @@ bool CKeyforgeHelperImpl::ShowSettingDialog(int* saved, unsigned int saveStamp) 
 
   CKeyConfig& edit = CKeyConfig::GetEditConfig();
   char name[kMaxConfigFileName];
-  if (ConfigFileName(name) && edit.SaveToFile(name, saveStamp)) {
-    // Copied into a reset configuration, so that the keypad preset and the quick-chat key set
-    // are judged against the new bindings only and the copy is exact.
-    m_pConfig->ResetToDefaults();
+  if (ConfigFileName(name) && SaveKeyFile(edit, name, saveStamp)) {
     m_pConfig->Assign(edit);
     *saved = 1;
   }

@@ -1,5 +1,6 @@
 // The platform's configuration file "lang\VelaConfig.xml" beside the host program: typed items
-// per language and module (web addresses, font faces), read once and looked up under a lock.
+// per language and module (web addresses, font faces), read once with our own XML reader
+// (xml/CXmlDocument, not the TinyXML that reads the key file) and looked up under a lock.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -5,12 +5,12 @@
 using namespace plat;
 
 BEGIN_MESSAGE_MAP(CDlgKeyforgeSetting1, CDialog)
-ON_BN_CLICKED(kOptionBoxIds[0], &CDlgKeyforgeSetting1::OnOptionClicked)
-ON_BN_CLICKED(kOptionBoxIds[1], &CDlgKeyforgeSetting1::OnOptionClicked)
-ON_BN_CLICKED(kOptionBoxIds[2], &CDlgKeyforgeSetting1::OnOptionClicked)
-ON_BN_CLICKED(kOptionBoxIds[3], &CDlgKeyforgeSetting1::OnOptionClicked)
-ON_BN_CLICKED(kOptionBoxIds[4], &CDlgKeyforgeSetting1::OnOptionClicked)
-ON_BN_CLICKED(kOptionBoxIds[5], &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionFields[0].box, &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionFields[1].box, &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionFields[2].box, &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionFields[3].box, &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionFields[4].box, &CDlgKeyforgeSetting1::OnOptionClicked)
+ON_BN_CLICKED(kOptionFields[5].box, &CDlgKeyforgeSetting1::OnOptionClicked)
 END_MESSAGE_MAP()
 
 CDlgKeyforgeSetting1::CDlgKeyforgeSetting1() : CKeyCapturePage(IDD_SETTING_BASIC, kBasicKeyBoxes) {}
@@ -19,7 +19,7 @@ CDlgKeyforgeSetting1::~CDlgKeyforgeSetting1() = default;
 
 void CDlgKeyforgeSetting1::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  for (size_t i = 0; i < kOptionCount; ++i) DDX_Check(dx, kOptionBoxIds[i], m_nOptionCheck[i]);
+  for (size_t i = 0; i < kOptionCount; ++i) DDX_Check(dx, kOptionFields[i].box, m_nOptionCheck[i]);
 }
 
 bool CDlgKeyforgeSetting1::OnInitDialog() {
@@ -55,7 +55,7 @@ void CDlgKeyforgeSetting1::OnOptionClicked(UINT id) {
   UpdateData(true);
   CKeyConfig& config = *m_pEditConfig;
   for (size_t i = 0; i < kOptionCount; ++i)
-    if (kOptionBoxIds[i] == static_cast<int>(id))
+    if (kOptionFields[i].box == static_cast<int>(id))
       (config.*kOptionFields[i].field)[config.m_nCurScheme] = m_nOptionCheck[i] == 1;
 }
 

@@ -77,10 +77,11 @@ void CDlgKeyforgeSetting2::OnNumComboClicked() {
   for (int i = 0; i < static_cast<int>(m_nNumCombo.size()); ++i)
     if (i != Preset) m_nNumCombo[i] = 0;
   UpdateData(false);
-  if (!m_pEditConfig->SetNumComboKeyIndex(-1, Preset)) {
+  KeyConflict blockedBy;
+  if (!m_pEditConfig->SetNumComboKeyIndex(-1, Preset, &blockedBy)) {
     // The preset that stays on stays checked.
     ShowNumComboChecks();
-    ShowUiMessage(IDS_COMBO_IN_USE);
+    ShowUiMessage(SetRefusalText(*m_pEditConfig, blockedBy));
   }
 }
 
@@ -89,9 +90,10 @@ void CDlgKeyforgeSetting2::OnChatKeySetClicked() {
   const int before = m_nChatKeySet;
   UpdateData(true);
   if (m_nChatKeySet == before) return;
-  if (!m_pEditConfig->SetQuickChatIndex(-1, KeySet)) {
+  KeyConflict blockedBy;
+  if (!m_pEditConfig->SetQuickChatIndex(-1, KeySet, &blockedBy)) {
     m_nChatKeySet = 1 - KeySet;
-    ShowUiMessage(IDS_COMBO_IN_USE);
+    ShowUiMessage(SetRefusalText(*m_pEditConfig, blockedBy));
     UpdateData(false);
   }
 }

@@ -9,11 +9,12 @@ constexpr bool kPrefix = true;
 constexpr KeySlot Hero(int slot) {
   return {SlotKind::HeroSkill, slot};
 }
-constexpr KeySlot Item(int slotVk) {
-  return {SlotKind::Item, slotVk};
+// The box of row `row` of kItemSlotFields or kMouseSlotFields.
+constexpr KeyBox ItemBox(size_t row) {
+  return {kItemSlotFields[row].box, {SlotKind::Item, kItemSlotFields[row].vk}, kPrefix};
 }
-constexpr KeySlot Mouse(int slot) {
-  return {SlotKind::Mouse, slot};
+constexpr KeyBox MouseBox(size_t row) {
+  return {kMouseSlotFields[row].box, {SlotKind::Mouse, static_cast<int>(row)}, kPrefix};
 }
 constexpr KeySlot Src(int slot) {
   return {SlotKind::RemapSrc, slot};
@@ -24,9 +25,6 @@ constexpr KeySlot Dest(int slot) {
 constexpr KeySlot Toggle(int row) {
   return {SlotKind::Toggle, row};
 }
-
-constexpr int kNumpad7 = 0x67, kNumpad8 = 0x68, kNumpad4 = 0x64, kNumpad5 = 0x65, kNumpad1 = 0x61,
-              kNumpad2 = 0x62;
 
 // A remap pair: Src in the high half, Dest in the low half.
 constexpr uint32_t WithHalf(uint32_t pair, KeyValue value, bool high) {
@@ -97,12 +95,12 @@ const std::array<KeyBox, 28> kBasicKeyBoxes = {{
     {IDC_HERO_SKILL_4, Hero(3), kPrefix},
     {IDC_HERO_SKILL_5, Hero(4), kPrefix},
     {IDC_HERO_SKILL_6, Hero(5), kPrefix},
-    {IDC_ITEM_NUM7, Item(kNumpad7), kPrefix},
-    {IDC_ITEM_NUM8, Item(kNumpad8), kPrefix},
-    {IDC_ITEM_NUM4, Item(kNumpad4), kPrefix},
-    {IDC_ITEM_NUM5, Item(kNumpad5), kPrefix},
-    {IDC_ITEM_NUM1, Item(kNumpad1), kPrefix},
-    {IDC_ITEM_NUM2, Item(kNumpad2), kPrefix},
+    ItemBox(0),
+    ItemBox(1),
+    ItemBox(2),
+    ItemBox(3),
+    ItemBox(4),
+    ItemBox(5),
     {IDC_REMAP_SRC_1, Src(0), kPrefix},
     {IDC_REMAP_DEST_1, Dest(0), kPrefix},
     {IDC_REMAP_SRC_2, Src(1), kPrefix},
@@ -117,25 +115,32 @@ const std::array<KeyBox, 28> kBasicKeyBoxes = {{
     {IDC_COMBO_KEY_B, {SlotKind::ComboB, 0}, !kPrefix},
     {IDC_COMBO_KEY_C, {SlotKind::ComboC, 0}, !kPrefix},
     {IDC_COMBO_KEY_D, {SlotKind::ComboD, 0}, !kPrefix},
-    {IDC_MOUSE_WHEEL_UP, Mouse(0), kPrefix},
-    {IDC_MOUSE_MIDDLE, Mouse(1), kPrefix},
-    {IDC_MOUSE_WHEEL_DOWN, Mouse(2), kPrefix},
+    MouseBox(0),
+    MouseBox(1),
+    MouseBox(2),
 }};
+
+namespace {
+
+constexpr std::array<KeyBox, kToggleCount> ToggleKeyBoxes() {
+  std::array<KeyBox, kToggleCount> boxes{};
+  for (size_t row = 0; row < kToggleCount; ++row)
+    boxes[row] = {kToggleFields[row].box, Toggle(static_cast<int>(row)), kPrefix};
+  return boxes;
+}
+
+// An item key of the recommended scheme: row `row` of kItemSlotFields.
+constexpr RecommendedKey ItemKey(size_t row, KeyValue value, const char16_t* text) {
+  return {ItemBox(row).id, ItemBox(row).slot, value, text};
+}
+constexpr RecommendedKey NoMouseKey(size_t row) {
+  return {MouseBox(row).id, MouseBox(row).slot, 0, u""};
+}
+
+}  // namespace
 
 // Box i edits row i of kToggleFields; the page refreshes them in this order.
-const std::array<KeyBox, kToggleCount> kToggleKeyBoxes = {{
-    {IDC_TOGGLE_FBLOOD, Toggle(0), kPrefix},
-    {IDC_TOGGLE_EBLOOD, Toggle(1), kPrefix},
-    {IDC_TOGGLE_ENABLE, Toggle(2), kPrefix},
-    {IDC_TOGGLE_LOCK_MOUSE, Toggle(3), kPrefix},
-    {IDC_TOGGLE_QUICK_CHAT, Toggle(4), kPrefix},
-}};
-
-// Box i switches row i of kOptionFields.
-const std::array<int, kOptionCount> kOptionBoxIds = {
-    IDC_DISABLE_LWIN, IDC_LOCK_MOUSE,   IDC_SHOW_FBLOOD,
-    IDC_SHOW_EBLOOD,  IDC_VIEW_NO_DRAG, IDC_START_JSQ,
-};
+const std::array<KeyBox, kToggleCount> kToggleKeyBoxes = ToggleKeyBoxes();
 
 // Hero skills C E W D R F, the keypad items Alt+1 to Alt+6 (written without blanks until the
 // next refresh), and the mouse keys zero: no key, and an empty slot in the runtime table.
@@ -146,15 +151,15 @@ const std::array<RecommendedKey, 15> kRecommendedKeys = {{
     {IDC_HERO_SKILL_4, Hero(3), 0x4400, u"D"},
     {IDC_HERO_SKILL_5, Hero(4), 0x5200, u"R"},
     {IDC_HERO_SKILL_6, Hero(5), 0x4600, u"F"},
-    {IDC_MOUSE_WHEEL_UP, Mouse(0), 0, u""},
-    {IDC_MOUSE_MIDDLE, Mouse(1), 0, u""},
-    {IDC_MOUSE_WHEEL_DOWN, Mouse(2), 0, u""},
-    {IDC_ITEM_NUM7, Item(kNumpad7), 0x3104, u"Alt+1"},
-    {IDC_ITEM_NUM8, Item(kNumpad8), 0x3204, u"Alt+2"},
-    {IDC_ITEM_NUM4, Item(kNumpad4), 0x3304, u"Alt+3"},
-    {IDC_ITEM_NUM5, Item(kNumpad5), 0x3404, u"Alt+4"},
-    {IDC_ITEM_NUM1, Item(kNumpad1), 0x3504, u"Alt+5"},
-    {IDC_ITEM_NUM2, Item(kNumpad2), 0x3604, u"Alt+6"},
+    NoMouseKey(0),
+    NoMouseKey(1),
+    NoMouseKey(2),
+    ItemKey(0, 0x3104, u"Alt+1"),
+    ItemKey(1, 0x3204, u"Alt+2"),
+    ItemKey(2, 0x3304, u"Alt+3"),
+    ItemKey(3, 0x3404, u"Alt+4"),
+    ItemKey(4, 0x3504, u"Alt+5"),
+    ItemKey(5, 0x3604, u"Alt+6"),
 }};
 
 KeyConflict SlotUse(KeySlot slot) {

@@ -63,9 +63,6 @@ enum class CaptureResult { Cleared, Stored, Refused };
 CaptureResult CaptureIntoSlot(CKeyConfig& config, KeySlot slot, const CapturedKey& key,
                               KeyConflict* heldBy = nullptr);
 
-// The check box of each option switch of the basic page, in the order of kOptionFields.
-extern const std::array<int, kOptionCount> kOptionBoxIds;
-
 // A key the recommended scheme puts into a box, with the text the box shows at once.
 struct RecommendedKey {
   int boxId;

@@ -38,6 +38,15 @@ std::u16string KeyRefusalText(const CKeyConfig& config, const KeyConflict& heldB
          FillUseText(LoadUiString(IDS_KEY_HELD_BY), 0, UseText(config, heldBy));
 }
 
+std::u16string SetRefusalText(const CKeyConfig& config, const KeyConflict& blockedBy) {
+  std::u16string text = LoadUiString(IDS_COMBO_IN_USE);
+  if (blockedBy.use == KeyUse::None) return text;
+  std::u16string key;
+  GetHotKeyText(key, blockedBy.key);
+  return text + u"\n" + FillUseText(LoadUiString(IDS_COMBO_KEY_TAKEN), 0, key) + u"\n" +
+         FillUseText(LoadUiString(IDS_KEY_HELD_BY), 0, UseText(config, blockedBy));
+}
+
 std::u16string KeyBoxToolTip(const CKeyConfig& config, KeySlot slot, const std::u16string& text) {
   std::u16string binding;
   switch (slot.kind) {

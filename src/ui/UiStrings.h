@@ -19,6 +19,10 @@ void ShowUiMessage(const std::u16string& text);
 // The message of a refused key: string 138 as it always reads, then a line naming the binding
 // of the current scheme that holds the key (string 142 with the binding's own string).
 std::u16string KeyRefusalText(const CKeyConfig& config, const KeyConflict& heldBy);
+// The message of a refused keypad preset or quick-chat key set: string 141 as it always reads,
+// then a line naming the key that keeps it off (string 143) and one naming the binding that
+// holds that key, as a key refusal does (string 142).
+std::u16string SetRefusalText(const CKeyConfig& config, const KeyConflict& blockedBy);
 
 // The tooltip of a key box showing `text`: the text whole, then what the box edits.
 std::u16string KeyBoxToolTip(const CKeyConfig& config, KeySlot slot, const std::u16string& text);

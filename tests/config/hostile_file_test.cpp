@@ -28,7 +28,7 @@ class HostileKeyFile : public ::testing::Test {
   // encoding replaced by `encoding`.
   std::string Saved(const std::string& markup, const std::string& encoding = "gb2312") {
     CKeyConfig config = FullConfig();
-    EXPECT_TRUE(config.SaveToFile(SystemName(file_).c_str(), 1300000000));
+    EXPECT_TRUE(SaveKeyFile(config, SystemName(file_).c_str(), 1300000000));
     std::string text = TempFolder::Read(file_);
     text.replace(text.find("gb2312"), 6, encoding);
     const std::string stamp = "</LastSaveTime>";
@@ -38,7 +38,7 @@ class HostileKeyFile : public ::testing::Test {
   // place and `report` must say why.
   bool Load(const std::string& path, KeyFileReport& report) {
     CKeyConfig loaded = FullConfig();
-    const bool ok = loaded.LoadFromFile(SystemName(path).c_str(), u"", &report);
+    const bool ok = LoadKeyFile(loaded, SystemName(path).c_str(), u"", &report);
     CKeyConfig expected = FullConfig();
     expected.m_nLastSaveTime = 1300000000;
     EXPECT_TRUE(loaded.EqualSettings(ok ? expected : CKeyConfig()));
@@ -124,7 +124,7 @@ TEST_F(HostileKeyFile, ShapesThatCostTheSquareOfTheirSize) {
   TempFolder::Write(file_, text);
   CKeyConfig loaded;
   KeyFileReport report;
-  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report)) << report.fault;
+  ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u"", &report)) << report.fault;
   KeyValue key = KEY_NONE;
   loaded.GetHeroSkillKey(2, 1, key);
   EXPECT_EQ(key, MakeKey(0x70, KEYMOD_ALT));

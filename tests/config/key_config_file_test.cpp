@@ -21,7 +21,7 @@ class KeyConfigFile : public ::testing::Test {
 
   // Saves `config` and rewrites the file after `edit` changed its document.
   void WriteEdited(CKeyConfig config, const std::function<void(TiXmlElement&)>& edit) {
-    ASSERT_TRUE(config.SaveToFile(SystemName(file_).c_str(), 1300000000));
+    ASSERT_TRUE(SaveKeyFile(config, SystemName(file_).c_str(), 1300000000));
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile(SystemName(file_).c_str()));
     edit(*document.FirstChildElement("KeyInfo"));
@@ -54,11 +54,11 @@ void SetText(TiXmlElement* element, const std::string& text) {
 
 TEST_F(KeyConfigFile, SaveAndLoadKeepEveryField) {
   CKeyConfig saved = FullConfig();
-  ASSERT_TRUE(saved.SaveToFile(SystemName(file_).c_str(), 1300000000));
+  ASSERT_TRUE(SaveKeyFile(saved, SystemName(file_).c_str(), 1300000000));
   EXPECT_EQ(saved.m_nLastSaveTime, 1300000000u);
   CKeyConfig loaded;
   KeyFileReport report;
-  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"profile.ini", &report))
+  ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u"profile.ini", &report))
       << report.fault;
   EXPECT_TRUE(loaded.EqualSettings(saved));
   EXPECT_EQ(loaded.m_strProfilePath, u"profile.ini");
@@ -73,7 +73,7 @@ TEST_F(KeyConfigFile, SaveAndLoadKeepEveryField) {
 
 TEST_F(KeyConfigFile, WrittenFileHasTheDeclarationNamesAndOrder) {
   CKeyConfig config = FullConfig();
-  ASSERT_TRUE(config.SaveToFile(SystemName(file_).c_str(), 7));
+  ASSERT_TRUE(SaveKeyFile(config, SystemName(file_).c_str(), 7));
   const std::string text = TempFolder::Read(file_);
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"gb2312\" ?>", 0), 0u) << text;
   EXPECT_NE(text.find("<KeyInfo enable=\"1\" index=\"1\">"), std::string::npos);
@@ -117,9 +117,9 @@ TEST_F(KeyConfigFile, EveryUnsignedStampReadsBackAsWritten) {
   for (uint32_t stamp : {0u, 1u, 1300000000u, 2147483647u, 2147483648u, 4294967295u}) {
     SCOPED_TRACE(stamp);
     CKeyConfig config;
-    ASSERT_TRUE(config.SaveToFile(SystemName(file_).c_str(), stamp));
+    ASSERT_TRUE(SaveKeyFile(config, SystemName(file_).c_str(), stamp));
     CKeyConfig loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
+    ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u""));
     EXPECT_EQ(loaded.m_nLastSaveTime, stamp);
   }
   const std::pair<std::string, uint32_t> texts[] = {
@@ -129,7 +129,7 @@ TEST_F(KeyConfigFile, EveryUnsignedStampReadsBackAsWritten) {
     WriteEdited(CKeyConfig(),
                 [&](TiXmlElement& root) { SetText(root.FirstChildElement("LastSaveTime"), text); });
     CKeyConfig loaded;
-    ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
+    ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u""));
     EXPECT_EQ(loaded.m_nLastSaveTime, stamp);
   }
 }
@@ -203,7 +203,7 @@ TEST_F(KeyConfigFile, StructuralFaultsResetEverythingAndFail) {
     WriteEdited(FullConfig(), edit);
     CKeyConfig loaded = FullConfig();
     KeyFileReport report;
-    EXPECT_FALSE(loaded.LoadFromFile(SystemName(file_).c_str(), u"kept", &report));
+    EXPECT_FALSE(LoadKeyFile(loaded, SystemName(file_).c_str(), u"kept", &report));
     EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
     EXPECT_EQ(loaded.m_strProfilePath, u"kept");
     EXPECT_FALSE(report.fault.empty());
@@ -222,18 +222,18 @@ TEST_F(KeyConfigFile, UnreadableFilesFailWithTheDefaults) {
     TempFolder::Write(file_, bytes);
     CKeyConfig loaded = FullConfig();
     KeyFileReport report;
-    EXPECT_FALSE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report));
+    EXPECT_FALSE(LoadKeyFile(loaded, SystemName(file_).c_str(), u"", &report));
     EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
     EXPECT_TRUE(report.opened);
     EXPECT_FALSE(report.fault.empty());
   }
   CKeyConfig loaded = FullConfig();
   KeyFileReport report;
-  EXPECT_FALSE(loaded.LoadFromFile(SystemName(folder_.File("missing.xml")).c_str(), u"", &report));
+  EXPECT_FALSE(LoadKeyFile(loaded, SystemName(folder_.File("missing.xml")).c_str(), u"", &report));
   EXPECT_FALSE(report.opened);
   EXPECT_TRUE(loaded.EqualSettings(CKeyConfig()));
-  EXPECT_FALSE(loaded.LoadFromFile("", u""));
-  EXPECT_FALSE(loaded.LoadFromFile(nullptr, u""));
+  EXPECT_FALSE(LoadKeyFile(loaded, "", u""));
+  EXPECT_FALSE(LoadKeyFile(loaded, nullptr, u""));
 }
 
 TEST_F(KeyConfigFile, LenientReadingOfAttributesAndMissingSchemes) {
@@ -252,7 +252,7 @@ TEST_F(KeyConfigFile, LenientReadingOfAttributesAndMissingSchemes) {
     Nth(Path(r, 1, {"QuickChat"}), 0, "Chat")->Clear();
   });
   CKeyConfig loaded;
-  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u""));
   EXPECT_TRUE(loaded.m_bEnable);
   EXPECT_EQ(loaded.m_nCurScheme, 0);
   KeyValue key = 0;
@@ -274,7 +274,7 @@ TEST_F(KeyConfigFile, LenientReadingOfAttributesAndMissingSchemes) {
     r.RemoveAttribute("index");
   });
   loaded.m_bEnable = true;
-  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u""));
   EXPECT_FALSE(loaded.m_bEnable);
 }
 
@@ -299,7 +299,7 @@ TEST_F(KeyConfigFile, RefusedKeysLoadAsNoKeyAndTheLoadSucceeds) {
   });
   CKeyConfig loaded;
   KeyFileReport report;
-  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report)) << report.fault;
+  ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u"", &report)) << report.fault;
   KeyValue key = 0;
   uint32_t first = 0, second = 0, pair = 0;
   loaded.GetHeroSkillKey(0, 0, key);
@@ -341,7 +341,7 @@ TEST_F(KeyConfigFile, RemapsTakeTheWholePairWhenAccepted) {
     SetText(Path(r, 0, {"HotKey", "Key", "Src"}), "16640");  // A -> KEY_NONE: Dest unchanged
   });
   CKeyConfig loaded;
-  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u""));
   uint32_t pair = 0;
   loaded.GetHotKey(0, 0, pair);
   EXPECT_EQ(pair, Pair(0x4100, KEY_NONE));
@@ -349,24 +349,24 @@ TEST_F(KeyConfigFile, RemapsTakeTheWholePairWhenAccepted) {
 
 TEST_F(KeyConfigFile, FailedSavesLeaveThePreviousFileAsItWas) {
   CKeyConfig previous = FullConfig();
-  ASSERT_TRUE(previous.SaveToFile(SystemName(file_).c_str(), 1));
+  ASSERT_TRUE(SaveKeyFile(previous, SystemName(file_).c_str(), 1));
   const std::string before = TempFolder::Read(file_);
   for (int step = 0; step < static_cast<int>(plat::SaveStep::Count); ++step) {
     SCOPED_TRACE(step);
     CKeyConfig changed;
     plat::FailNextSaveAt(static_cast<plat::SaveStep>(step));
-    EXPECT_FALSE(changed.SaveToFile(SystemName(file_).c_str(), 99));
+    EXPECT_FALSE(SaveKeyFile(changed, SystemName(file_).c_str(), 99));
     EXPECT_EQ(changed.m_nLastSaveTime, 99u);  // the stamp is taken before writing
     EXPECT_EQ(TempFolder::Read(file_), before);
     EXPECT_EQ(folder_.Listing(), "keys.xml ");
   }
   // The injection is used up: the next save goes through.
   CKeyConfig changed;
-  EXPECT_TRUE(changed.SaveToFile(SystemName(file_).c_str(), 99));
+  EXPECT_TRUE(SaveKeyFile(changed, SystemName(file_).c_str(), 99));
   EXPECT_NE(TempFolder::Read(file_), before);
 
-  EXPECT_FALSE(changed.SaveToFile(SystemName(folder_.File("no/such/folder.xml")).c_str(), 1));
-  EXPECT_FALSE(changed.SaveToFile("", 1));
+  EXPECT_FALSE(SaveKeyFile(changed, SystemName(folder_.File("no/such/folder.xml")).c_str(), 1));
+  EXPECT_FALSE(SaveKeyFile(changed, "", 1));
   EXPECT_EQ(folder_.Listing(), "keys.xml ");
 }
 
@@ -381,10 +381,10 @@ TEST_F(KeyConfigFile, SavesPathsUpToTheLimitOfTheHostBuffer) {
   const std::string file = folder + "/" + std::string(259 - folder.size() - 5, 'k') + ".xml";
   ASSERT_EQ(SystemName(file).size(), 259u);
   CKeyConfig saved = FullConfig();
-  ASSERT_TRUE(saved.SaveToFile(SystemName(file).c_str(), 5));
-  ASSERT_TRUE(saved.SaveToFile(SystemName(file).c_str(), 6));  // replaces the file
+  ASSERT_TRUE(SaveKeyFile(saved, SystemName(file).c_str(), 5));
+  ASSERT_TRUE(SaveKeyFile(saved, SystemName(file).c_str(), 6));  // replaces the file
   CKeyConfig loaded;
-  ASSERT_TRUE(loaded.LoadFromFile(SystemName(file).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file).c_str(), u""));
   EXPECT_TRUE(loaded.EqualSettings(saved));
   size_t entries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::u8path(folder)))
@@ -425,9 +425,9 @@ TEST(ConfigPath, ConvertsOnlyWhatFitsExactly) {
 
 // Saves and loads `config` and returns what loaded.
 CKeyConfig SavedAndLoaded(CKeyConfig& config, const std::string& file, KeyFileReport* report) {
-  EXPECT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1300000000));
+  EXPECT_TRUE(SaveKeyFile(config, SystemName(file).c_str(), 1300000000));
   CKeyConfig loaded;
-  EXPECT_TRUE(loaded.LoadFromFile(SystemName(file).c_str(), u"", report));
+  EXPECT_TRUE(LoadKeyFile(loaded, SystemName(file).c_str(), u"", report));
   return loaded;
 }
 
@@ -486,7 +486,7 @@ TEST_F(KeyConfigFile, BlankMessagesKeepTheirBytes) {
   WriteEdited(CKeyConfig(),
               [](TiXmlElement& r) { SetText(Nth(Path(r, 0, {"QuickChat"}), 0, "Chat"), "   "); });
   CKeyConfig older;
-  ASSERT_TRUE(older.LoadFromFile(SystemName(file_).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(older, SystemName(file_).c_str(), u""));
   EXPECT_EQ(older.m_mapQuickChat[0].at(0), "");
 
   for (const std::string& bad : {std::string(" \r "), std::string("a\0b", 3)}) {
@@ -513,7 +513,7 @@ TEST_F(KeyConfigFile, NumbersClampAsAtoi) {
     });
     CKeyConfig loaded;
     KeyFileReport report;
-    ASSERT_TRUE(loaded.LoadFromFile(SystemName(file_).c_str(), u"", &report));
+    ASSERT_TRUE(LoadKeyFile(loaded, SystemName(file_).c_str(), u"", &report));
     EXPECT_EQ(loaded.m_mapMouseKey[0].at(1), value);
     EXPECT_EQ(loaded.m_nNumComboKeyIndex[0], -1);
     EXPECT_EQ(report.altered.size(), std::strcmp(text, " +20736 keys") == 0 ? 1u : 2u);

@@ -58,11 +58,11 @@ TEST(KeyConfigModel, NewConfigurationHoldsTheDefaults) {
       EXPECT_EQ(toggle, KEY_NONE);
     EXPECT_FALSE(config.m_bDisableLWin[s] || config.m_bLockMouse[s] || config.m_bShowFBlood[s] ||
                  config.m_bShowEBlood[s] || config.m_bViewNoDrag[s] || config.m_bStartJSQ[s]);
-    EXPECT_EQ(config.m_wChatKeyDigit[s][7], 0x3804);
-    EXPECT_EQ(config.m_wChatKeyFn[s][7], 0x7704);
+    EXPECT_EQ(config.ChatKeys(s, 0)[7], 0x3804);
+    EXPECT_EQ(config.ChatKeys(s, 1)[7], 0x7704);
   }
   EXPECT_EQ(config.m_mapItemKey[0].size(), 6u);
-  EXPECT_EQ(config.m_wNumComboPreset[1][5], 0x5804);
+  EXPECT_EQ(config.NumComboPreset(1)[5], 0x5804);
 }
 
 TEST(KeyConfigModel, SlotKeysOutsideTheirRangeAreRefused) {
@@ -133,35 +133,33 @@ TEST(KeyConfigModel, CopyAndSyncGiveAnEqualConfiguration) {
   live.m_strProfilePath.clear();
 }
 
-TEST(KeyConfigModel, AssignValidatesIndicesAgainstThisConfigurationInBindingOrder) {
-  // The target still uses Alt+1..Alt+8 for chat in scheme 0; the source has preset 2 there
-  // with the Alt+F chat set. The preset is refused (its keys are this one's chat keys), the
-  // chat index is taken.
+// A copy is exact whatever the target held: the indices are not judged again against the
+// target's own keys (which once refused the source's preset and left a stale toggle behind).
+TEST(KeyConfigModel, AssignCopiesExactlyWhateverTheTargetHeld) {
   CKeyConfig source;
   ASSERT_TRUE(source.SetNumComboKeyIndex(0, 2));
   CKeyConfig target;
   ASSERT_TRUE(target.SetQuickChatIndex(0, 0));
   target.Assign(source);
-  EXPECT_EQ(target.m_nNumComboKeyIndex[0], -1);
+  EXPECT_EQ(target.m_nNumComboKeyIndex[0], 2);
   EXPECT_EQ(target.m_nQuickChatIndex[0], 1);
 
-  // The toggles are copied after the preset index: a target toggle on Alt+Q refuses preset 0
-  // although the source's toggle is free.
   CKeyConfig source2;
   ASSERT_TRUE(source2.SetNumComboKeyIndex(0, 0));
   CKeyConfig target2;
   target2.SetShowFBloodKey(0, AltQ, false);
   target2.Assign(source2);
-  EXPECT_EQ(target2.m_nNumComboKeyIndex[0], -1);
+  EXPECT_EQ(target2.m_nNumComboKeyIndex[0], 0);
   EXPECT_EQ(target2.m_wShowFBloodKey[0], KEY_NONE);
+  EXPECT_TRUE(target2.EqualSettings(source2));
 
-  // The keys are copied before the index: a source key that frees a target slot lets it in.
-  CKeyConfig source3;
-  ASSERT_TRUE(source3.SetNumComboKeyIndex(0, 0));
+  const CKeyConfig full = FullConfig();
   CKeyConfig target3;
   target3.SetHeroSkillKey(0, 0, AltQ, false);
-  target3.Assign(source3);
-  EXPECT_EQ(target3.m_nNumComboKeyIndex[0], 0);
+  target3.Assign(full);
+  EXPECT_TRUE(target3.EqualSettings(full)) << target3.FirstDifference(full);
+  target3.Assign(target3);
+  EXPECT_TRUE(target3.EqualSettings(full));
 }
 
 TEST(KeyConflicts, IsSameKeyComparesCodeAndTheThreeModifiers) {

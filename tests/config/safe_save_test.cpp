@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "config/test_configs.h"
 #include "support/temp_folder.h"
 
@@ -27,12 +28,12 @@ class SafeSave : public ::testing::Test {
  protected:
   void SetUp() override {
     CKeyConfig config;
-    ASSERT_TRUE(config.SaveToFile(SystemName(file_).c_str(), 1));
+    ASSERT_TRUE(SaveKeyFile(config, SystemName(file_).c_str(), 1));
     before_ = TempFolder::Read(file_);
   }
   bool Save(const std::string& path) {
     CKeyConfig changed = FullConfig();
-    return changed.SaveToFile(SystemName(path).c_str(), 2);
+    return SaveKeyFile(changed, SystemName(path).c_str(), 2);
   }
   // A name that a temporary file of a save of keys.xml can have (`digit` tells them apart).
   std::string TempName(char digit) const {
@@ -74,7 +75,8 @@ TEST_F(SafeSave, LongRelativePath) {
   }
   relative += std::string(250 - relative.size() - 4, 'k') + ".xml";
   const bool saved = Save(relative) && Save(relative);  // the second one replaces the file
-  const bool loaded = CKeyConfig().LoadFromFile(SystemName(relative).c_str(), u"");
+  CKeyConfig target;
+  const bool loaded = LoadKeyFile(target, SystemName(relative).c_str(), u"");
   fs::current_path(previous);
   EXPECT_TRUE(saved);
   EXPECT_TRUE(loaded);

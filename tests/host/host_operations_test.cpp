@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "config/RuntimeKeyTable.h"
 #include "host/KeyforgeHelperImpl.h"
 #include "keys/KeyText.h"
@@ -44,7 +45,7 @@ TEST_F(HostOperations, LoadReadsTheFileAndRemembersItsPath) {
   CKeyConfig saved;
   saved.SetHeroSkillKey(0, 0, 0x5100, false);
   saved.m_bEnable = true;
-  ASSERT_TRUE(saved.SaveToFile(SystemName(file_).c_str(), 1300000000));
+  ASSERT_TRUE(SaveKeyFile(saved, SystemName(file_).c_str(), 1300000000));
   const std::u16string profile = u"C:\\平台\\profile.ini";
   EXPECT_TRUE(helper_.LoadUserConfig(Host(path_), Host(profile)));
   EXPECT_EQ(helper_.m_strConfigPath, path_);
@@ -66,7 +67,7 @@ TEST_F(HostOperations, SetEnableSavesOnlyAChange) {
   EXPECT_EQ(TempFolder::Read(file_), written);
   EXPECT_EQ(helper_.GetLastSaveTime(), 6u);
   CKeyConfig reread;
-  ASSERT_TRUE(reread.LoadFromFile(SystemName(file_).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(reread, SystemName(file_).c_str(), u""));
   EXPECT_TRUE(reread.m_bEnable);
 }
 
@@ -84,13 +85,13 @@ TEST_F(HostOperations, PathsThatCannotBeNamedExactlyAreNeverOpened) {
   const std::string longName = prefix + std::string(259 - prefix.size(), 'k');
   CKeyConfig other;
   other.m_bEnable = true;
-  ASSERT_TRUE(other.SaveToFile(SystemName(longName).c_str(), 1));
+  ASSERT_TRUE(SaveKeyFile(other, SystemName(longName).c_str(), 1));
   const std::u16string tooLong = Wide(longName + ".xml");
   EXPECT_FALSE(helper_.LoadUserConfig(Host(tooLong), nullptr));
   EXPECT_FALSE(live_.m_bEnable);
   EXPECT_FALSE(helper_.SetEnable(true, 2));
   CKeyConfig untouched;
-  ASSERT_TRUE(untouched.LoadFromFile(SystemName(longName).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(untouched, SystemName(longName).c_str(), u""));
   EXPECT_EQ(untouched.m_nLastSaveTime, 1u);
   const std::u16string unpaired = Wide(prefix) + u"\xD800.xml";
   EXPECT_FALSE(helper_.LoadUserConfig(Host(unpaired), nullptr));
@@ -122,7 +123,7 @@ TEST_F(HostOperations, ApplyKeyTableResults) {
   live_.GetHeroSkillKey(-1, 0, key);
   EXPECT_EQ(key, 0x5100);
   CKeyConfig reread;
-  ASSERT_TRUE(reread.LoadFromFile(SystemName(file_).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(reread, SystemName(file_).c_str(), u""));
   EXPECT_TRUE(reread.EqualSettings(live_));
 }
 

@@ -7,6 +7,7 @@
 
 #include "KeyforgeHelper.h"
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "host/KeyforgeHelperImpl.h"
 #include "keys/KeyText.h"
 #include "platform/module.h"
@@ -57,7 +58,7 @@ TEST(ModuleLoad, HostOperationsThroughTheExport) {
   config.m_bDisableLWin[2] = config.m_bViewNoDrag[2] = config.m_bStartJSQ[2] = true;
   config.SetMouseKey(2, 0, 0x1000, false);
   config.SetItemKey(2, 0x68, 0x1402, false);
-  ASSERT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1300000000));
+  ASSERT_TRUE(SaveKeyFile(config, SystemName(file).c_str(), 1300000000));
   ASSERT_TRUE(helper->LoadUserConfig(hostPath, nullptr));
   EXPECT_TRUE(helper->IsDisableLWin() && helper->IsViewNoDrag() && helper->IsStartJSQ());
   EXPECT_TRUE(helper->IsCapsLockUsed() && helper->IsShiftUsed());
@@ -68,7 +69,7 @@ TEST(ModuleLoad, HostOperationsThroughTheExport) {
   table[9] = 'Q';
   EXPECT_EQ(helper->ApplyKeyTable(table.data(), 1300000001), 2);
   CKeyConfig reread;
-  ASSERT_TRUE(reread.LoadFromFile(SystemName(file).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(reread, SystemName(file).c_str(), u""));
   KeyValue key = 0;
   reread.GetHeroSkillKey(2, 0, key);
   EXPECT_EQ(key, 0x5100);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "platform/utf8sequence.h"
 #include "support/tool_run.h"
 
@@ -61,7 +62,7 @@ class KeyforgeDoors : public KeyforgeToolTest {
   }
   static CKeyConfig Load(const std::string& file) {
     CKeyConfig config;
-    EXPECT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+    EXPECT_TRUE(LoadKeyFile(config, SystemName(file).c_str(), u""));
     return config;
   }
 };
@@ -196,7 +197,7 @@ TEST_F(KeyforgeDoors, TextsReachTheTerminalAndTheSvgSafely) {
     SCOPED_TRACE(message);
     CKeyConfig config = Load(file);
     ASSERT_TRUE(config.SetQuickChatMsg(0, 0, message));
-    ASSERT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1));
+    ASSERT_TRUE(SaveKeyFile(config, SystemName(file).c_str(), 1));
     const ToolRun exported = Keyforge("export " + file + " --scheme 0", kTool);
     ASSERT_EQ(exported.code, 0) << exported.err;
     const auto json = nlohmann::json::parse(exported.out, nullptr, false);
@@ -214,7 +215,7 @@ TEST_F(KeyforgeDoors, TextsReachTheTerminalAndTheSvgSafely) {
 
   CKeyConfig config = Load(file);
   ASSERT_TRUE(config.SetQuickChatMsg(config.m_nCurScheme, 1, control + "red"));
-  ASSERT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1));
+  ASSERT_TRUE(SaveKeyFile(config, SystemName(file).c_str(), 1));
   std::filesystem::create_directory(folder_.File("dir" + control + "\xEF\xBF\xBE"));
   const std::string named = folder_.File("dir" + control + "\xEF\xBF\xBE/keys" + control + ".xml");
   std::filesystem::copy_file(file, named);

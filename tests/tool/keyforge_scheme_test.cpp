@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "config/test_configs.h"
 #include "support/tool_run.h"
 
@@ -18,7 +19,8 @@ class KeyforgeScheme : public KeyforgeToolTest {
  protected:
   std::string Save(const CKeyConfig& config, const std::string& name) {
     const std::string file = folder_.File(name);
-    EXPECT_TRUE(CKeyConfig(config).SaveToFile(SystemName(file).c_str(), config.m_nLastSaveTime));
+    CKeyConfig copy(config);
+    EXPECT_TRUE(SaveKeyFile(copy, SystemName(file).c_str(), config.m_nLastSaveTime));
     return file;
   }
   std::string Export(const std::string& file, int scheme) {
@@ -29,7 +31,7 @@ class KeyforgeScheme : public KeyforgeToolTest {
   // The runtime key table of one scheme of a file.
   static std::string Table(const std::string& file, int scheme) {
     CKeyConfig config;
-    EXPECT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+    EXPECT_TRUE(LoadKeyFile(config, SystemName(file).c_str(), u""));
     config.m_nCurScheme = scheme;
     std::string table(CKeyConfig::kRuntimeKeyTableSize, '\0');
     config.BuildRuntimeKeyTable(reinterpret_cast<unsigned char*>(table.data()));
@@ -94,7 +96,7 @@ TEST_F(KeyforgeScheme, ImportRefusesKeysWithTheirReasons) {
   run = Keyforge("import " + file + " --scheme 1 " + json + " --partial");
   EXPECT_EQ(run.code, 1);
   CKeyConfig config;
-  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(config, SystemName(file).c_str(), u""));
   const std::map<int, KeyValue> hero = {{0, 0x5100},   {1, 0x5700},   {2, 0x4500},
                                         {3, KEY_NONE}, {4, KEY_NONE}, {5, 0x5200}};
   EXPECT_EQ(config.m_mapHeroSkillKey[1], hero);

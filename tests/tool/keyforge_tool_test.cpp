@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "config/test_configs.h"
 #include "support/tool_run.h"
 
@@ -59,7 +60,7 @@ TEST_F(KeyforgeTool, TableIsWhatTheModuleGives) {
   const ToolRun raw = Keyforge("table " + file + " --raw");
   ASSERT_EQ(raw.code, 0) << raw.err;
   CKeyConfig config;
-  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(config, SystemName(file).c_str(), u""));
   std::string expected(CKeyConfig::kRuntimeKeyTableSize, '\0');
   config.BuildRuntimeKeyTable(reinterpret_cast<unsigned char*>(expected.data()));
   EXPECT_EQ(raw.out, expected);
@@ -118,7 +119,7 @@ TEST_F(KeyforgeTool, SetGoesThroughTheConflictRulesAndTheSafeSave) {
     EXPECT_EQ(run.code, 0) << run.err;
   }
   CKeyConfig config;
-  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(config, SystemName(file).c_str(), u""));
   KeyValue key = 0;
   uint32_t pair = 0;
   std::string message;
@@ -142,7 +143,7 @@ TEST_F(KeyforgeTool, FilesItWasNotWrittenFor) {
   // A file written by the module with refused keys edited in by hand.
   const std::string file = folder_.File("user.xml");
   CKeyConfig config = FullConfig();
-  ASSERT_TRUE(config.SaveToFile(SystemName(file).c_str(), 1));
+  ASSERT_TRUE(SaveKeyFile(config, SystemName(file).c_str(), 1));
   std::string text = TempFolder::Read(file);
   const std::string skill = "<Key id=\"1\">20480</Key>";  // P in scheme 0
   ASSERT_NE(text.find(skill), std::string::npos);
@@ -343,7 +344,7 @@ TEST_F(KeyforgeTool, RacingSetsAllLand) {
                 std::to_string(slot) + " >/dev/null 2>&1; echo $? >>" + codes + ") & ";
   ASSERT_EQ(std::system((script + "wait").c_str()), 0);
   CKeyConfig config;
-  ASSERT_TRUE(config.LoadFromFile(SystemName(file).c_str(), u""));
+  ASSERT_TRUE(LoadKeyFile(config, SystemName(file).c_str(), u""));
   const int scheme = config.m_nCurScheme;
   for (int slot = 0; slot < CKeyConfig::kQuickChatSlots; ++slot) {
     std::string message;

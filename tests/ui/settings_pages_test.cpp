@@ -36,13 +36,20 @@ class SettingsPagesTest : public uitest::UiTest {
   }
   std::u16string BoxText(int id) { return ui::Text(Box(id)); }
   std::u16string ChatItem(int index) { return ui::ListText(advanced().m_lbChat.m_hWnd, index); }
-  int MessageBoxesWith(unsigned stringId) {
+  int MessageBoxesWith(const std::u16string& text) {
     int count = 0;
     for (const ui::MessageBoxSeen& box : ui::TakeMessageBoxes()) {
       EXPECT_EQ(box.buttons, MB_OK);
-      count += box.text == ResourceString(stringId) ? 1 : 0;
+      EXPECT_EQ(box.text, text);
+      count += box.text == text ? 1 : 0;
     }
     return count;
+  }
+  // A refused preset or quick-chat key set: string 141 as it always reads, the key that keeps
+  // it off and the binding that holds that key.
+  static std::u16string SetRefused(const std::u16string& key, const std::u16string& heldBy) {
+    return ResourceString(IDS_COMBO_IN_USE) + u"\n被占用的键：" + key + u"\n占用此键的是：" +
+           heldBy;
   }
   // A control of a page, with that page brought up first: the user clicks only what is shown.
   HWND OnPage(CDialog& page, int id) {
@@ -223,8 +230,8 @@ TEST_F(SettingsPagesTest, SchemeChangeRefillsBothPages) {
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_2));
 }
 
-// Presets: one box at most; a refused preset is unchecked again with string 141, and the
-// model keeps its index, which stays checked.
+// Presets: one box at most; a refused preset is unchecked again with string 141 and the key that
+// keeps it off, and the model keeps its index, which stays checked.
 TEST_F(SettingsPagesTest, NumComboPresets) {
   ui::Click(OnPage(advanced(), IDC_NUM_COMBO_0));
   EXPECT_EQ(Config().m_nNumComboKeyIndex[0], 0);
@@ -236,8 +243,9 @@ TEST_F(SettingsPagesTest, NumComboPresets) {
 
   ui::Click(OnPage(advanced(), IDC_NUM_COMBO_0));
   ui::PressChordIn(Box(IDC_HERO_SKILL_1), {VK_MENU, 'Z'});  // a key of preset 1
+  ui::ScreenshotNextMessageBox("preset-refused-in-dialog");
   ui::Click(OnPage(advanced(), IDC_NUM_COMBO_1));
-  EXPECT_EQ(MessageBoxesWith(IDS_COMBO_IN_USE), 1);
+  EXPECT_EQ(MessageBoxesWith(SetRefused(u"Alt + Z", u"英雄的六技能快捷键：技能1")), 1);
   EXPECT_FALSE(Checked(advanced(), IDC_NUM_COMBO_1));
   EXPECT_TRUE(Checked(advanced(), IDC_NUM_COMBO_0));  // the preset that stays on
   EXPECT_EQ(Config().m_nNumComboKeyIndex[0], 0);
@@ -253,7 +261,11 @@ TEST_F(SettingsPagesTest, ChatKeySets) {
 
   ui::Click(OnPage(advanced(), IDC_NUM_COMBO_2));  // Alt+1 ... Alt+6
   ui::Click(OnPage(advanced(), IDC_CHAT_KEYS_DIGIT));
-  EXPECT_EQ(MessageBoxesWith(IDS_COMBO_IN_USE), 1);
+  EXPECT_EQ(MessageBoxesWith(SetRefused(u"Alt + 1",
+                                        u"组合快捷键：小键盘 Num784512 = 组合键 "
+                                        u"Alt + 1, Alt + 2, Alt + 3, Alt + 4, "
+                                        u"Alt + 5, Alt + 6")),
+            1);
   EXPECT_EQ(Config().m_nQuickChatIndex[0], 1);
   EXPECT_TRUE(Checked(advanced(), IDC_CHAT_KEYS_FN));
   EXPECT_FALSE(Checked(advanced(), IDC_CHAT_KEYS_DIGIT));
@@ -296,7 +308,7 @@ TEST_F(SettingsPagesTest, RestoreLinkClearsTheCurrentScheme) {
     EXPECT_EQ(ReadKeySlot(Config(), box.slot), KEY_NONE) << box.id;
   }
   for (const KeyBox& box : kToggleKeyBoxes) EXPECT_EQ(BoxText(box.id), u"") << box.id;
-  for (int id : kOptionBoxIds) EXPECT_FALSE(Checked(basic(), id));
+  for (const OptionField& option : kOptionFields) EXPECT_FALSE(Checked(basic(), option.box));
   EXPECT_FALSE(Config().m_bStartJSQ[1]);
   EXPECT_EQ(Config().m_nNumComboKeyIndex[1], -1);
   EXPECT_EQ(Config().m_nQuickChatIndex[1], 1);
@@ -338,7 +350,7 @@ TEST_F(SettingsPagesTest, RecommendedLinkAppliesTheRecommendedKeys) {
   EXPECT_EQ(BoxText(IDC_REMAP_SRC_1), u"");
   EXPECT_EQ(BoxText(IDC_TOGGLE_FBLOOD), u"");
   EXPECT_EQ(Config().m_wShowFBloodKey[0], KEY_NONE);
-  for (int id : kOptionBoxIds) EXPECT_TRUE(Checked(basic(), id));
+  for (const OptionField& option : kOptionFields) EXPECT_TRUE(Checked(basic(), option.box));
 
   ChooseScheme(1);
   ChooseScheme(0);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "config/KeyConfigFields.h"
+#include "config/KeyConfigFile.h"
 #include "keys/KeyText.h"
 #include "platform/framework/headless.h"
 #include "support/temp_folder.h"
@@ -113,7 +114,7 @@ std::string Describe(const Step& s) {
       out << "click chat-key radio " << s.a;
       break;
     case Op::Option:
-      out << "click option box " << kOptionBoxIds[s.a];
+      out << "click option box " << kOptionFields[s.a].box;
       break;
     case Op::Enable:
       out << "click the master switch";
@@ -180,7 +181,7 @@ Step RandomStep(std::mt19937& random) {
       break;
     case 11:
       s.op = pick(4) ? Op::Option : Op::Enable;
-      s.a = pick(static_cast<int>(kOptionBoxIds.size()));
+      s.a = pick(static_cast<int>(kOptionCount));
       break;
     case 12:
       s.op = Op::Scheme;
@@ -236,8 +237,7 @@ void ToolKey(CKeyConfig& c, int s, int setting, KeyValue key, KeyValue other) {
     return bind([&](KeyValue k, bool v) { return c.SetHeroSkillKey(s, setting, k, v); });
   setting -= 6;
   if (setting < 6)
-    return bind(
-        [&](KeyValue k, bool v) { return c.SetItemKey(s, c.m_nItemSlotVk[setting], k, v); });
+    return bind([&](KeyValue k, bool v) { return c.SetItemKey(s, c.ItemSlotVk(setting), k, v); });
   setting -= 6;
   if (setting < 3) return bind([&](KeyValue k, bool v) { return c.SetMouseKey(s, setting, k, v); });
   setting -= 3;
@@ -315,7 +315,7 @@ class SettingsRoundTripTest : public uitest::UiTest {
         test::Click(Item(advanced, s.a == 0 ? IDC_CHAT_KEYS_DIGIT : IDC_CHAT_KEYS_FN));
         break;
       case Op::Option:
-        test::Click(Item(basic, kOptionBoxIds[s.a]));
+        test::Click(Item(basic, kOptionFields[s.a].box));
         break;
       case Op::Enable:
         test::Click(Item(dialog, IDC_ENABLE_CHECK));
@@ -394,10 +394,10 @@ class SettingsRoundTripTest : public uitest::UiTest {
         return "box " + std::to_string(b.id) + " shows \"" + WideToUtf8(shown) +
                "\", the model holds \"" + WideToUtf8(held) + "\"";
     }
-    for (size_t i = 0; i < kOptionBoxIds.size(); ++i) {
+    for (size_t i = 0; i < kOptionCount; ++i) {
       const bool on = (c.*kOptionFields[i].field)[s];
-      if (Checked(dialog.m_pageBasic, kOptionBoxIds[i]) != on)
-        return differs("option box " + std::to_string(kOptionBoxIds[i]), !on, on);
+      if (Checked(dialog.m_pageBasic, kOptionFields[i].box) != on)
+        return differs("option box " + std::to_string(kOptionFields[i].box), !on, on);
     }
     const int presets[] = {IDC_NUM_COMBO_0, IDC_NUM_COMBO_1, IDC_NUM_COMBO_2};
     for (int i = 0; i < CKeyConfig::kPresets; ++i)
@@ -454,11 +454,11 @@ class SettingsRoundTripTest : public uitest::UiTest {
   std::string SavedAndLoaded(CKeyConfig& c) {
     const std::string path = folder_->File("keys.xml");
     char name[kMaxConfigFileName];
-    if (!ConvertConfigPath(Utf8ToWide(path), name) || !c.SaveToFile(name, 1300000000))
+    if (!ConvertConfigPath(Utf8ToWide(path), name) || !SaveKeyFile(c, name, 1300000000))
       return "the save failed";
     CKeyConfig loaded;
     KeyFileReport report;
-    if (!loaded.LoadFromFile(name, c.m_strProfilePath, &report))
+    if (!LoadKeyFile(loaded, name, c.m_strProfilePath, &report))
       return "the saved file does not load: " + report.fault;
     if (!loaded.EqualSettings(c))
       return "the file loads back different: " + c.FirstDifference(loaded);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/KeyConfig.h"
+#include "config/KeyConfigFile.h"
 #include "host/KeyforgeHelperApp.h"
 #include "host/KeyforgeHelperImpl.h"
 #include "keys/KeyText.h"
@@ -51,7 +52,7 @@ class ShowSettingDialogTest : public uitest::UiTest {
   // The file as the next load sees it.
   CKeyConfig Saved() {
     CKeyConfig config;
-    config.LoadFromFile(file_.c_str(), u"");
+    LoadKeyFile(config, file_.c_str(), u"");
     return config;
   }
 
@@ -168,7 +169,7 @@ TEST_F(ShowSettingDialogTest, SecondDialogAfterACancelledOne) {
 TEST_F(ShowSettingDialogTest, AdoptedConfigurationEqualsTheSavedOne) {
   CKeyConfig before;
   before.SetQuickChatKey(0, 0x5104, false);
-  ASSERT_TRUE(before.SaveToFile(file_.c_str(), 1));
+  ASSERT_TRUE(SaveKeyFile(before, file_.c_str(), 1));
   Load(file_);
   ui::PushModalScript([](CDialog& dialog) {
     CDlgKeyforgeSetting2& advanced = Settings(dialog).m_pageAdvanced;

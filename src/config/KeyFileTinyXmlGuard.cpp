@@ -1,9 +1,9 @@
-// A non-recursive walk over the text in the steps of TinyXML 2.6's parser. Each helper mirrors
-// one routine of the parser and returns where that routine would continue, or null where it
-// would report an error (after which the parser reads nothing more). The character tests call
-// the same <cctype> functions with the same arguments, so the walk and the parser agree in any
-// locale.
-#include "config/XmlNesting.h"
+// The key file's guard: a non-recursive walk over the text in the steps of TinyXML 2.6's parser.
+// Each helper mirrors one routine of the parser and returns where that routine would continue, or
+// null where it would report an error (after which the parser reads nothing more). The character
+// tests call the same <cctype> functions with the same arguments, so the walk and the parser agree
+// in any locale.
+#include "config/KeyFileTinyXmlGuard.h"
 
 #include <cctype>
 #include <cstring>

@@ -1,6 +1,9 @@
-// How deep TinyXML's parser would nest on a text, and how many attributes it would read on one
+// The guard in front of TinyXML, which reads the key configuration file (config/KeyConfigFile):
+// how deep TinyXML's parser would nest on a text, and how many attributes it would read on one
 // element, found without recursion in one pass before the parser (which recurses once per
-// element level, and compares each attribute with all earlier ones) is allowed to see it.
+// element level, and compares each attribute with all earlier ones) is allowed to see it. Our
+// own XML reader (src/xml, CXmlDocument), which reads the platform configuration file
+// (lang/PlatformConfigList), needs no such guard: it keeps no stack.
 #pragma once
 
 // The deepest element nesting of a key configuration file that is loaded at all; a real one
