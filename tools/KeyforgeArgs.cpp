@@ -57,7 +57,7 @@ bool ParseScheme(const std::string& text, int& scheme) {
 }
 
 std::string BadValue(const std::string& option, const std::string& text) {
-  return "bad value for " + option + ": \"" + Printable(text) + "\"";
+  return "bad value for " + option + ": \"" + text + "\"";
 }
 
 ArgumentWalk::ArgumentWalk(int argc, char** argv, std::string* output)

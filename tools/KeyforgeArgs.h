@@ -22,7 +22,8 @@ bool ParseOnOff(const std::string& text, bool& value);
 // A scheme number, 0 to CKeyConfig::kSchemes - 1, as ParseUnsigned reads it.
 bool ParseScheme(const std::string& text, int& scheme);
 
-// "bad value for OPTION: "TEXT"", the words of an option's value that cannot be taken.
+// "bad value for OPTION: "TEXT"", the words of an option's value that cannot be taken; TEXT as
+// given: Fail escapes the whole message once.
 std::string BadValue(const std::string& option, const std::string& text);
 
 // Walks the arguments of a command after FILE, in order. "--scheme N" is taken on the way, the

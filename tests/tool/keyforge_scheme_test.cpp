@@ -127,14 +127,19 @@ TEST_F(KeyforgeScheme, ImportRefusesKeysWithTheirReasons) {
 
 // Every command that takes --scheme reads it one way and refuses a value that names no scheme
 // with the same words, leaving the file as it is (map drew scheme 0 for --scheme "", and took
-// " 1" and "+1" as export did).
+// " 1" and "+1" as export did). The value is shown escaped once (it was escaped twice: ESC as
+// "\\x1B").
 TEST_F(KeyforgeScheme, EveryCommandRefusesABadSchemeAlike) {
   const std::string file = Save(FullConfig(), "keys.xml");
   const std::string json = folder_.File("scheme.json");
   TempFolder::Write(json, Export(file, 0));
   const std::string before = TempFolder::Read(file);
   for (const char* command : {"map", "export", "import", "set"}) {
-    for (const std::string value : {"", "3", " 1", "+1"}) {
+    const struct {
+      std::string value, shown;
+    } values[] = {{"", ""},     {"3", "3"},        {" 1", " 1"},
+                  {"+1", "+1"}, {"\x1B", "\\x1B"}, {"a\\b", "a\\\\b"}};
+    for (const auto& [value, shown] : values) {
       SCOPED_TRACE(std::string(command) + " --scheme '" + value + "'");
       const std::string tail = command == std::string("import") ? " " + json
                                : command == std::string("set")  ? " hero 0 F9"
@@ -142,7 +147,7 @@ TEST_F(KeyforgeScheme, EveryCommandRefusesABadSchemeAlike) {
       const ToolRun run =
           Keyforge(std::string(command) + " " + file + " --scheme '" + value + "'" + tail);
       EXPECT_EQ(run.code, 2);
-      EXPECT_EQ(run.err, "keyforge: bad value for --scheme: \"" + value + "\"\n");
+      EXPECT_EQ(run.err, "keyforge: bad value for --scheme: \"" + shown + "\"\n");
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(TempFolder::Read(file), before);
     }
