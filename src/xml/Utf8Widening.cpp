@@ -363,64 +363,105 @@ KF_TARGET("avx2") size_t WidenAvx2(const unsigned char* s, size_t n, char16_t* o
   return w + WidenScalar(s + i, n - i, out + w);
 }
 
-// The sum of the low 32 bits of both 64-bit halves (the sums _mm_sad_epu8 leaves there).
+// Counting: per byte lane, continuation bytes (0x80-0xBF, below -64 as signed) are subtracted
+// and 4-byte lead bytes (0xF0-0xFF: the bytes their unsigned maximum with 0xF0 leaves alone)
+// added. The byte counters are summed before 255 vectors can overflow them. A 0 byte shows as
+// the unsigned minimum of all the bytes. Counting is bound by the instructions per byte rather
+// than by memory: 32 bytes at a time count a 12 MB file in a third of the time 16 take. The
+// loop is written out in each path (as KF_WIDEN_LOOP above) over the path's operations, `ops`.
+#define KF_COUNT_LOOP(ops)                                                            \
+  using V = decltype(ops::Load(s));                                                   \
+  const V zero = ops::Fill(0), contLimit = ops::Fill(-64), fourLead = ops::Fill(-16); \
+  uint64_t cont = 0, four = 0;                                                        \
+  V least = ops::Fill(-1);                                                            \
+  size_t i = 0;                                                                       \
+  while (n - i >= sizeof(V)) {                                                        \
+    V contAcc = zero, fourAcc = zero;                                                 \
+    for (int k = 0; k < 255 && n - i >= sizeof(V); ++k, i += sizeof(V)) {             \
+      const V v = ops::Load(s + i);                                                   \
+      contAcc = ops::Sub(contAcc, ops::Less(v, contLimit));                           \
+      fourAcc = ops::Sub(fourAcc, ops::Equal(ops::Max(v, fourLead), v));              \
+      least = ops::Min(least, v);                                                     \
+    }                                                                                 \
+    cont += ops::Sum(contAcc);                                                        \
+    four += ops::Sum(fourAcc);                                                        \
+  }                                                                                   \
+  bool zeroInTail = false;                                                            \
+  const size_t tail = CountScalar(s + i, n - i, zeroByte ? &zeroInTail : nullptr);    \
+  if (zeroByte) *zeroByte = ops::Any(ops::Equal(least, zero)) || zeroInTail;          \
+  return i - cont + four + tail
+
+// The sum of the low 32 bits of both 64-bit halves (where _mm_sad_epu8 leaves its sums).
 KF_TARGET("sse2") KF_ALWAYS_INLINE uint64_t SumOfHalves(__m128i sums) {
   return static_cast<uint64_t>(static_cast<unsigned>(_mm_cvtsi128_si32(sums))) +
          static_cast<uint64_t>(static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8))));
 }
 
-// Counting: per byte lane, continuation bytes (0x80-0xBF, below -64 as signed) are subtracted
-// and 4-byte lead bytes (0xF0-0xFF: the bytes their unsigned maximum with 0xF0 leaves alone)
-// added. The byte counters are summed before 255 vectors can overflow them. A 0 byte shows as
-// the unsigned minimum of all the bytes. Counting is bound by the instructions per byte rather
-// than by memory: 32 bytes at a time count a 12 MB file in a third of the time 16 take.
-KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n, bool* zeroByte) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i contLimit = _mm_set1_epi8(-64), fourLead = _mm_set1_epi8(-16);
-  uint64_t cont = 0, four = 0;
-  __m128i least = _mm_set1_epi8(-1);
-  size_t i = 0;
-  while (n - i >= 16) {
-    __m128i contAcc = zero, fourAcc = zero;
-    for (int k = 0; k < 255 && n - i >= 16; ++k, i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      contAcc = _mm_sub_epi8(contAcc, _mm_cmplt_epi8(v, contLimit));
-      fourAcc = _mm_sub_epi8(fourAcc, _mm_cmpeq_epi8(_mm_max_epu8(v, fourLead), v));
-      least = _mm_min_epu8(least, v);
-    }
-    cont += SumOfHalves(_mm_sad_epu8(contAcc, zero));
-    four += SumOfHalves(_mm_sad_epu8(fourAcc, zero));
+struct CountOpsSse2 {
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE __m128i Load(const unsigned char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   }
-  bool zeroInTail = false;
-  const size_t tail = CountScalar(s + i, n - i, zeroByte ? &zeroInTail : nullptr);
-  if (zeroByte) *zeroByte = _mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) || zeroInTail;
-  return i - cont + four + tail;
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE __m128i Fill(char c) { return _mm_set1_epi8(c); }
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE __m128i Sub(__m128i a, __m128i b) {
+    return _mm_sub_epi8(a, b);
+  }
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE __m128i Less(__m128i a, __m128i b) {
+    return _mm_cmplt_epi8(a, b);
+  }
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE __m128i Equal(__m128i a, __m128i b) {
+    return _mm_cmpeq_epi8(a, b);
+  }
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE __m128i Max(__m128i a, __m128i b) {
+    return _mm_max_epu8(a, b);
+  }
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE __m128i Min(__m128i a, __m128i b) {
+    return _mm_min_epu8(a, b);
+  }
+  // The sum of the byte counters.
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE uint64_t Sum(__m128i counters) {
+    return SumOfHalves(_mm_sad_epu8(counters, _mm_setzero_si128()));
+  }
+  KF_TARGET("sse2") static KF_ALWAYS_INLINE bool Any(__m128i m) {
+    return _mm_movemask_epi8(m) != 0;
+  }
+};
+
+struct CountOpsAvx2 {
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE __m256i Load(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE __m256i Fill(char c) { return _mm256_set1_epi8(c); }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE __m256i Sub(__m256i a, __m256i b) {
+    return _mm256_sub_epi8(a, b);
+  }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE __m256i Less(__m256i a, __m256i b) {
+    return _mm256_cmpgt_epi8(b, a);
+  }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE __m256i Equal(__m256i a, __m256i b) {
+    return _mm256_cmpeq_epi8(a, b);
+  }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE __m256i Max(__m256i a, __m256i b) {
+    return _mm256_max_epu8(a, b);
+  }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE __m256i Min(__m256i a, __m256i b) {
+    return _mm256_min_epu8(a, b);
+  }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE uint64_t Sum(__m256i counters) {
+    const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
+    return SumOfHalves(
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1)));
+  }
+  KF_TARGET("avx2") static KF_ALWAYS_INLINE bool Any(__m256i m) {
+    return _mm256_movemask_epi8(m) != 0;
+  }
+};
+
+KF_TARGET("sse2") size_t CountSse2(const unsigned char* s, size_t n, bool* zeroByte) {
+  KF_COUNT_LOOP(CountOpsSse2);
 }
 
-// As CountSse2, 32 bytes at a time.
 KF_TARGET("avx2") size_t CountAvx2(const unsigned char* s, size_t n, bool* zeroByte) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i contLimit = _mm256_set1_epi8(-64), fourLead = _mm256_set1_epi8(-16);
-  uint64_t cont = 0, four = 0;
-  __m256i least = _mm256_set1_epi8(-1);
-  size_t i = 0;
-  while (n - i >= 32) {
-    __m256i contAcc = zero, fourAcc = zero;
-    for (int k = 0; k < 255 && n - i >= 32; ++k, i += 32) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-      contAcc = _mm256_sub_epi8(contAcc, _mm256_cmpgt_epi8(contLimit, v));
-      fourAcc = _mm256_sub_epi8(fourAcc, _mm256_cmpeq_epi8(_mm256_max_epu8(v, fourLead), v));
-      least = _mm256_min_epu8(least, v);
-    }
-    // Each sum of 8 byte counters fits in 32 bits; the halves' sums are added as SSE2 does.
-    const __m256i c = _mm256_sad_epu8(contAcc, zero), f = _mm256_sad_epu8(fourAcc, zero);
-    cont += SumOfHalves(_mm_add_epi64(_mm256_castsi256_si128(c), _mm256_extracti128_si256(c, 1)));
-    four += SumOfHalves(_mm_add_epi64(_mm256_castsi256_si128(f), _mm256_extracti128_si256(f, 1)));
-  }
-  bool zeroInTail = false;
-  const size_t tail = CountScalar(s + i, n - i, zeroByte ? &zeroInTail : nullptr);
-  if (zeroByte) *zeroByte = _mm256_movemask_epi8(_mm256_cmpeq_epi8(least, zero)) || zeroInTail;
-  return i - cont + four + tail;
+  KF_COUNT_LOOP(CountOpsAvx2);
 }
 
 #endif  // KF_UTF8_X86
